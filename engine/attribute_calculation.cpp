@@ -1,0 +1,98 @@
+#include "engine/attribute_calculation.h"
+
+#include "engine/error_text.h"
+#include "engine/validity.h"
+#include "items/data/catalogue.h"
+#include "items/item_functions.h"
+#include "methods/method_functions.h"
+
+namespace engine {
+
+namespace {
+
+// The template function of each kind of item this device has.
+CalcFunction calcFunctionOfKind(enumDDObjectKind kind) {
+  switch (kind) {
+    case DDKIND_VARIABLE:
+      return items::calculateVariable;
+    case DDKIND_COMMAND:
+      return items::calculateCommand;
+    case DDKIND_MENU:
+      return items::calculateMenu;
+    case DDKIND_METHOD:
+      return methods::calculateMethod;
+    case DDKIND_COLLECTION:
+      return items::calculateCollection;
+    case DDKIND_BLOCK:
+      return items::calculateBlock;
+    case DDKIND_REFRESH:
+      return items::calculateRefresh;
+    default:
+      return nullptr;
+  }
+}
+
+ItemId idOf(const CDDObject* object) {
+  return static_cast<ItemId>(object->getcDefinition()->getID());
+}
+
+}  // namespace
+
+AttributeCalculation::~AttributeCalculation() {
+  host_ = nullptr;
+}
+
+void AttributeCalculation::Init(CalcHost* host) {
+  host_ = host;
+  for (const items::CatalogueRow& row : items::kCatalogue) {
+    functions_[row.id] = calcFunctionOfKind(row.kind);
+  }
+}
+
+void AttributeCalculation::report(const CStrPP& text) const {
+  host_->GetMessageSink()->Report(text);
+}
+
+bool AttributeCalculation::CalculateVariableValidity(CalculationContext* context,
+                                                     CDDVariable* variable) {
+  const ItemId id = idOf(variable);
+  if (id < 0) return false;
+  if (!items::isOfKind(id, DDKIND_VARIABLE)) {
+    report(illegalObjectIdText(kVariableValidity, variable->getcDefinition()->getName()));
+    return false;
+  }
+  return variableValidity(*this, context, id);
+}
+
+bool AttributeCalculation::CalculateMethodValidity(CalculationContext*, CDDMethod* method) {
+  const ItemId id = idOf(method);
+  if (id < 0) return false;
+  if (!items::isOfKind(id, DDKIND_METHOD)) {
+    report(illegalObjectIdText(kMethodValidity, method->getcDefinition()->getName()));
+    return false;
+  }
+  return constantValidity();
+}
+
+bool AttributeCalculation::CalculateMenuValidity(CalculationContext*, CDDMenu* menu) {
+  const ItemId id = idOf(menu);
+  if (id < 0) return false;
+  if (!items::isOfKind(id, DDKIND_MENU)) {
+    report(illegalObjectIdText(kMenuValidity, menu->getcDefinition()->getName()));
+    return false;
+  }
+  return constantValidity();
+}
+
+int32_t AttributeCalculation::ExecuteMethod(CalculationContext* context, CDDMethod* method,
+                                            MethodArgument argument, bool suppressAbort) {
+  const ItemId id = idOf(method);
+  if (id < 0) return -1;
+  if (!items::isOfKind(id, DDKIND_METHOD)) {
+    report(errorText("illegal method ID (execute)"));
+    return -1;
+  }
+  return methods::executeMethod(*this, id, context, method, argument, suppressAbort);
+}
+
+}  // namespace engine

@@ -1,0 +1,57 @@
+// The subcommands of ddhost. Each lives in its own file and registers itself
+// with a CommandRegistrar; main() wires them to the command line.
+#pragma once
+
+#include <CLI/CLI.hpp>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "host/session.h"
+
+namespace host {
+
+// Bad usage or bad input: exit status 2.
+class UsageError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+struct GlobalOptions {
+  std::string modulePath;
+  std::string traceFile;
+  bool json = false;
+  std::string language = "en";
+  std::vector<std::string> sets;  // NAME=VALUE
+};
+
+// What a command gets to work with. Output goes to `out` and is printed only
+// when the command succeeds, so a failing command leaves no partial output.
+struct CommandContext {
+  GlobalOptions& options;
+  Session& session;
+  std::ostringstream out;
+
+  // The catalogue entry of a name given on the command line, or UsageError.
+  const ItemEntry& item(const std::string& name) const;
+};
+
+struct CommandSpec {
+  std::string name;
+  std::string summary;
+  // Adds the command's own options and arguments to its CLI11 subcommand.
+  std::function<void(CLI::App&)> configure;
+  // Returns the exit status: 0 success, 1 the operation reported a failure.
+  std::function<int(CommandContext&)> run;
+};
+
+std::vector<CommandSpec>& commandRegistry();
+
+struct CommandRegistrar {
+  explicit CommandRegistrar(CommandSpec spec) { commandRegistry().push_back(std::move(spec)); }
+};
+
+}  // namespace host

@@ -1,0 +1,28 @@
+// The JSON forms of values and items that `--json` and `--trace` print.
+// Texts are converted to UTF-8; an attribute the module never put is left
+// out of its object.
+#pragma once
+
+#include <map>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+
+#include "ddlib/ddlib.h"
+
+namespace host {
+
+// {"int": 5}, {"long": 5}, {"double": 0.5}, {"bool": true}, {"string": "x"},
+// or null for an empty value.
+nlohmann::json variantJson(const CDDCommonVariant& value);
+
+// The codes whose flag was put true, ascending.
+nlohmann::json classFlagsJson(const std::map<int, bool>& flags);
+
+// The word for an object kind code: "variable", "command", ...
+std::string kindName(int kindCode);
+
+// Every attribute of a calculated item. `valid` is added when given.
+nlohmann::json itemJson(const CDDObject& item, std::optional<bool> valid);
+
+}  // namespace host

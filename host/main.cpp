@@ -1,0 +1,90 @@
+// ddhost: the reference host. Loads a device module, simulates the device and
+// shows everything the module says. See docs/ddhost.md.
+#include <fstream>
+#include <iostream>
+
+#include "host/command.h"
+#include "host/text.h"
+
+namespace host {
+
+namespace {
+
+int runCommand(const CommandSpec& spec, GlobalOptions& options) {
+  std::ofstream traceFile;
+  Trace trace;
+  if (options.traceFile == "-") {
+    trace.attach(&std::cerr);
+  } else if (!options.traceFile.empty()) {
+    traceFile.open(options.traceFile, std::ios::out | std::ios::trunc);
+    if (!traceFile) throw UsageError("cannot write the trace file " + options.traceFile);
+    trace.attach(&traceFile);
+  }
+  const std::string path = options.modulePath.empty() ? defaultModulePath() : options.modulePath;
+  Session session(path, trace);
+  session.open();
+  for (const std::string& assignment : options.sets) {
+    const auto eq = assignment.find('=');
+    if (eq == std::string::npos || eq == 0) {
+      throw UsageError("--set expects NAME=VALUE, got '" + assignment + "'");
+    }
+    try {
+      session.setFromText(utf8ToCp1252(assignment.substr(0, eq)), assignment.substr(eq + 1));
+    } catch (const std::invalid_argument& e) {
+      throw UsageError(e.what());
+    }
+  }
+  CommandContext context{options, session, {}};
+  const int status = spec.run(context);
+  std::cout << context.out.str();
+  return status;
+}
+
+}  // namespace
+
+}  // namespace host
+
+int main(int argc, char** argv) {
+  using namespace host;
+  CLI::App app{"ddhost - reference host for the device-description module"};
+  app.require_subcommand(1);
+  GlobalOptions options;
+  app.add_option("--module", options.modulePath, "the module to load (default: beside ddhost)");
+  app.add_option("--trace", options.traceFile,
+                 "log every host-interface call as JSON lines (- for stderr)");
+  app.add_flag("--json", options.json, "machine-readable output");
+  app.add_option("--lang", options.language, "language of texts: en, de, fr, it, es")
+      ->check(CLI::IsMember({"en", "de", "fr", "it", "es"}));
+  app.add_option("--set", options.sets, "NAME=VALUE: a variable's current value (repeatable)");
+
+  const CommandSpec* chosen = nullptr;
+  for (const CommandSpec& spec : commandRegistry()) {
+    CLI::App* sub = app.add_subcommand(spec.name, spec.summary);
+    sub->fallthrough();
+    if (spec.configure) spec.configure(*sub);
+    sub->callback([&chosen, &spec] { chosen = &spec; });
+  }
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp& e) {
+    return app.exit(e);
+  } catch (const CLI::CallForAllHelp& e) {
+    return app.exit(e);
+  } catch (const CLI::ParseError& e) {
+    std::cerr << "ddhost: " << e.what() << "\n";
+    return 2;
+  }
+  try {
+    return chosen ? runCommand(*chosen, options) : 2;
+  } catch (const UsageError& e) {
+    std::cerr << "ddhost: " << e.what() << "\n";
+    return 2;
+  } catch (const ModuleLoadError& e) {
+    std::cerr << "ddhost: " << e.what() << "\n";
+    return 2;
+  } catch (const std::exception& e) {
+    std::cerr << "ddhost: " << e.what() << "\n";
+    return 1;
+  }
+}

@@ -1,0 +1,22 @@
+// The module's texts are Windows-1252 bytes holding all languages in one
+// string ("English  |de|Deutsch  |fr|..."). These helpers turn them into
+// UTF-8 for output and pick one language for people to read.
+#pragma once
+
+#include <string>
+
+namespace host {
+
+std::string cp1252ToUtf8(const std::string& bytes);
+
+// The section of one language ("en", "de", "fr", "it", "es"; Spanish may be
+// tagged "sp"), without the blanks that separate it from the next section.
+// Falls back to English when the text has no section of that language.
+std::string pickLanguage(const std::string& text, const std::string& language);
+
+// pickLanguage followed by cp1252ToUtf8: what a person should see.
+std::string displayText(const std::string& text, const std::string& language);
+
+bool isSupportedLanguage(const std::string& language);
+
+}  // namespace host

@@ -1,0 +1,37 @@
+// The host's current values of the device's variables, by item name.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+
+#include "ddlib/variant.h"
+
+namespace host {
+
+class ValueStore {
+ public:
+  void set(const std::string& name, const CDDCommonVariant& value) { values_[name] = value; }
+  // The value, or nothing when the store holds none for that name.
+  std::optional<CDDCommonVariant> get(const std::string& name) const;
+  bool has(const std::string& name) const { return values_.count(name) != 0; }
+  const std::map<std::string, CDDCommonVariant>& all() const { return values_; }
+
+ private:
+  std::map<std::string, CDDCommonVariant> values_;
+};
+
+// The zero of a variable type code: 0.0 for floating point, "" for strings,
+// int 0 otherwise.
+CDDCommonVariant zeroOfType(int typeCode);
+
+// Parses a value given on the command line for a variable of that type.
+// Texts are taken as UTF-8 and stored as Windows-1252. Throws
+// std::invalid_argument when the text is no value of the type.
+CDDCommonVariant parseValue(const std::string& text, int typeCode);
+
+// Converts UTF-8 to Windows-1252; throws std::invalid_argument for
+// characters the code page lacks.
+std::string utf8ToCp1252(const std::string& text);
+
+}  // namespace host

@@ -1,0 +1,86 @@
+// Menus: access, texts, action lists and the ordered menu items.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "ddlib/object.h"
+
+class DDLIB_API CDDMenuItem {
+ public:
+  CDDMenuItem() = default;
+  explicit CDDMenuItem(const CDDDefinition& definition) : definition_(definition) {}
+  CDDMenuItem(const CDDMenuItem&) = default;
+  CDDMenuItem& operator=(const CDDMenuItem&) = default;
+  virtual ~CDDMenuItem();
+
+  void putDefinition(const CDDDefinition& definition) { definition_ = definition; }
+  void putDescription(const CStrPP& text) { description_ = text; }
+  void putHelp(const CStrPP& text) { help_ = text; }
+  void putQualification(enumDDMenuItemQualificationType code, bool set) {
+    qualifications_[code] = set;
+  }
+
+  const CDDDefinition& getDefinition() const { return definition_; }
+  const std::optional<CStrPP>& getDescription() const { return description_; }
+  const std::optional<CStrPP>& getHelp() const { return help_; }
+  bool getQualification(enumDDMenuItemQualificationType code) const;
+
+ private:
+  CDDDefinition definition_;
+  std::optional<CStrPP> description_;
+  std::optional<CStrPP> help_;
+  std::map<int, bool> qualifications_;
+};
+
+class DDLIB_API CDDMenuItemList {
+ public:
+  CDDMenuItemList() = default;
+  CDDMenuItemList(const CDDMenuItemList&) = default;
+  CDDMenuItemList& operator=(const CDDMenuItemList&) = default;
+  virtual ~CDDMenuItemList();
+
+  void Add(const CDDMenuItem& item, long first, long second);
+  int Count() const { return static_cast<int>(items_.size()); }
+  const CDDMenuItem& getItem(int index) const { return items_.at(index); }
+
+ private:
+  std::vector<CDDMenuItem> items_;
+};
+
+class DDLIB_API CDDMenu : public CDDObject {
+ public:
+  explicit CDDMenu(const CDDDefinition& definition) : CDDObject(definition) {}
+  CDDMenu(const CDDMenu& other);
+  ~CDDMenu() override;
+  std::unique_ptr<CDDObject> Clone() const override;
+  CDDMenu* CastToMenu() override { return this; }
+
+  void putAccess(enumDDAccessType access) { access_ = access; }
+  void putLabel(const CStrPP& text) { label_ = text; }
+  void putHelp(const CStrPP& text) { help_ = text; }
+  // Take ownership of the lists.
+  void setPreReadActions(CDDDefinitionList* list) { preRead_.reset(list); }
+  void setPreWriteActions(CDDDefinitionList* list) { preWrite_.reset(list); }
+  void setPostWriteActions(CDDDefinitionList* list) { postWrite_.reset(list); }
+  void setMenuItems(CDDMenuItemList* list) { items_.reset(list); }
+  CDDMenuItemList* getMenuItems() const { return items_.get(); }
+
+  const std::optional<enumDDAccessType>& getAccess() const { return access_; }
+  const std::optional<CStrPP>& getLabel() const { return label_; }
+  const std::optional<CStrPP>& getHelp() const { return help_; }
+  const CDDDefinitionList* getPreReadActions() const { return preRead_.get(); }
+  const CDDDefinitionList* getPreWriteActions() const { return preWrite_.get(); }
+  const CDDDefinitionList* getPostWriteActions() const { return postWrite_.get(); }
+
+ private:
+  std::optional<enumDDAccessType> access_;
+  std::optional<CStrPP> label_;
+  std::optional<CStrPP> help_;
+  std::unique_ptr<CDDDefinitionList> preRead_;
+  std::unique_ptr<CDDDefinitionList> preWrite_;
+  std::unique_ptr<CDDDefinitionList> postWrite_;
+  std::unique_ptr<CDDMenuItemList> items_;
+};
