@@ -1,0 +1,95 @@
+// The catalogue build: definitions kept by the calculation object and one
+// template per item handed to ItemStore, pass by pass.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine/attribute_calculation.h"
+#include "items/data/catalogue.h"
+#include "items/item_functions.h"
+#include "tests/support/recording_host.h"
+
+namespace {
+
+using engine::AttributeCalculation;
+using testing_support::RecordingHost;
+
+class CatalogueTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    calc.Init(&host);
+    calc.BuildCatalogue();
+  }
+  RecordingHost host;
+  AttributeCalculation calc;
+};
+
+TEST_F(CatalogueTest, DefinitionTableHoldsEveryItemUnderItsNumber) {
+  EXPECT_FALSE(calc.hasDefinition(0));
+  for (const items::CatalogueRow& row : items::kCatalogue) {
+    ASSERT_TRUE(calc.hasDefinition(row.id));
+    const CDDDefinition& d = calc.definition(row.id);
+    EXPECT_EQ(d.getID(), row.id);
+    EXPECT_EQ(d.getName().bytes(), row.name);
+    EXPECT_EQ(d.getKind(), row.kind);
+  }
+}
+
+TEST_F(CatalogueTest, TemplatesArriveKindByKindInAscendingOrder) {
+  const std::vector<std::pair<enumDDObjectKind, size_t>> passes = {
+      {DDKIND_BLOCK, 3},  {DDKIND_VARIABLE, 220},  {DDKIND_COMMAND, 116}, {DDKIND_MENU, 119},
+      {DDKIND_METHOD, 21}, {DDKIND_COLLECTION, 3}, {DDKIND_REFRESH, 1}};
+  ASSERT_EQ(host.addedItems.size(), 483u);
+  size_t at = 0;
+  for (const auto& [kind, count] : passes) {
+    long previous = 0;
+    for (size_t i = 0; i < count; ++i, ++at) {
+      const CDDDefinition& d = *host.addedItems[at]->getcDefinition();
+      EXPECT_EQ(d.getKind(), kind) << d.getName().bytes();
+      EXPECT_GT(d.getID(), previous) << d.getName().bytes();
+      previous = d.getID();
+    }
+  }
+  // ItemStore is fetched anew for each template.
+  int fetches = 0, added = 0;
+  for (const auto& call : host.calls) {
+    if (call.call == "ItemStore.AddItem") {
+      ++added;
+    } else if (call.call == "CalcHost.GetItemStore") {
+      ++fetches;
+    } else {
+      break;  // the relation sets follow the templates
+    }
+  }
+  EXPECT_EQ(added, 483);
+  EXPECT_GE(fetches, 483);
+}
+
+TEST_F(CatalogueTest, VariableTemplatesCarryAllNineteenClassFlagsAndTheirType) {
+  for (const auto& item : host.addedItems) {
+    CDDVariable* variable = item->CastToVariable();
+    if (variable == nullptr) continue;
+    const auto id = static_cast<engine::ItemId>(variable->getcDefinition()->getID());
+    const items::VariableTemplateInfo info = items::variableTemplateInfo(id);
+    ASSERT_NE(variable->getTypeInfo(), nullptr);
+    EXPECT_EQ(variable->getTypeInfo()->getType(), info.typeCode);
+    const auto& flags = variable->classInfo().getPutFlags();
+    ASSERT_EQ(flags.size(), 19u);
+    for (const auto& [code, set] : flags) {
+      EXPECT_EQ(set, ((info.classMask >> code) & 1U) != 0) << id << " flag " << code;
+    }
+  }
+}
+
+TEST_F(CatalogueTest, BlockTemplatesCarryBlockKindZero) {
+  int blocks = 0;
+  for (const auto& item : host.addedItems) {
+    if (CDDBlock* block = item->CastToBlock()) {
+      EXPECT_EQ(block->getBlockKind(), 0);
+      ++blocks;
+    }
+  }
+  EXPECT_EQ(blocks, 3);
+}
+
+}  // namespace

@@ -1,0 +1,100 @@
+// ddhost as a person or a script uses it: exit statuses, one-line errors,
+// JSON shapes and the trace.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace {
+
+struct Result {
+  int status;
+  std::string out;
+};
+
+// Runs ddhost with the arguments; stdout (and stderr when asked) captured.
+Result ddhost(const std::string& arguments, bool withStderr = false) {
+  const std::string command = std::string(DD_HOST_PATH) + " " + arguments +
+                              (withStderr ? " 2>&1" : " 2>/dev/null");
+  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+  std::string out;
+  std::array<char, 4096> buffer{};
+  while (fgets(buffer.data(), buffer.size(), pipe.get())) out += buffer.data();
+  const int raw = pclose(pipe.release());
+  return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, out};
+}
+
+TEST(DdhostCliTest, BadInputIsOneLineOnStderrWithStatusTwo) {
+  const char* cases[] = {
+      "show no_such_item",
+      "show trans1_blk_object --set phys_write_locking=abc",
+      "show trans1_blk_object --set no_such_variable=1",
+      "show trans1_blk_object --set read_pv_d=1",
+      "show trans1_blk_object --set missing_equals",
+      "--module /nonexistent/module.so catalogue",
+      "--lang xx catalogue",
+      "valid read_pv_d",
+  };
+  for (const char* arguments : cases) {
+    const Result r = ddhost(arguments, true);
+    EXPECT_EQ(r.status, 2) << arguments;
+    EXPECT_EQ(r.out.rfind("ddhost: ", 0), 0u) << arguments << ": " << r.out;
+    EXPECT_EQ(r.out.find('\n'), r.out.size() - 1) << arguments << ": " << r.out;
+  }
+}
+
+TEST(DdhostCliTest, ModuleWithoutTheExportsIsRefused) {
+  const Result r = ddhost(std::string("--module ") + DD_BINARY_DIR +
+                              "/libTSRPBE15StdLibCOM.so catalogue",
+                          true);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.out.find("lacks the export"), std::string::npos) << r.out;
+}
+
+TEST(DdhostCliTest, CatalogueListsEveryItemInTheOrderItArrived) {
+  const Result r = ddhost("--json catalogue");
+  ASSERT_EQ(r.status, 0);
+  const auto json = nlohmann::json::parse(r.out);
+  ASSERT_EQ(json["items"].size(), 483u);
+  EXPECT_EQ(json["items"][0], (nlohmann::json{{"id", 3}, {"kindCode", 12}, {"name", "transducer_block_1"}}));
+  EXPECT_EQ(json["items"][482]["name"], "phys_write_locking_trans1_overfill_protection");
+}
+
+TEST(DdhostCliTest, ValidFollowsSetValues) {
+  auto valid = [](const std::string& set) {
+    const Result r = ddhost("--json valid func1_DI_fsafe_value " + set);
+    EXPECT_EQ(r.status, 0);
+    return nlohmann::json::parse(r.out)[0]["valid"].get<bool>();
+  };
+  EXPECT_FALSE(valid("--set func1_DI_fsafe_type=1"));
+  EXPECT_TRUE(valid("--set func1_DI_fsafe_type=0"));
+}
+
+TEST(DdhostCliTest, TraceShowsEachTemplateAndTheValueQuestions) {
+  const Result r = ddhost("--trace - catalogue", true);
+  ASSERT_EQ(r.status, 0);
+  int added = 0;
+  size_t pos = 0;
+  while ((pos = r.out.find("\"call\":\"ItemStore.AddItem\"", pos)) != std::string::npos) {
+    ++added;
+    ++pos;
+  }
+  EXPECT_EQ(added, 483);
+}
+
+TEST(DdhostCliTest, ShowKeepsArgumentOrderAndMarksValidity) {
+  const Result r = ddhost("--json show trans1_frequency_switch_low_hd read_pv_d");
+  ASSERT_EQ(r.status, 0);
+  const auto json = nlohmann::json::parse(r.out);
+  ASSERT_EQ(json.size(), 2u);
+  EXPECT_EQ(json[0]["name"], "trans1_frequency_switch_low_hd");
+  EXPECT_EQ(json[0]["valid"], false);
+  EXPECT_EQ(json[1]["kind"], "command");
+  EXPECT_FALSE(json[1].contains("valid"));
+}
+
+}  // namespace

@@ -1,7 +1,0 @@
-#include <gtest/gtest.h>
-
-#include "engine/cleanup_chain.h"
-
-TEST(Smoke, Builds) {
-  SUCCEED();
-}
