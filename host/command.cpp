@@ -2,8 +2,8 @@
 
 namespace host {
 
-std::vector<CommandSpec>& commandRegistry() {
-  static std::vector<CommandSpec> registry;
+std::vector<HostCommand>& commandRegistry() {
+  static std::vector<HostCommand> registry;
   return registry;
 }
 

@@ -39,7 +39,7 @@ struct CommandContext {
   const ItemEntry& item(const std::string& name) const;
 };
 
-struct CommandSpec {
+struct HostCommand {
   std::string name;
   std::string summary;
   // Adds the command's own options and arguments to its CLI11 subcommand.
@@ -48,10 +48,10 @@ struct CommandSpec {
   std::function<int(CommandContext&)> run;
 };
 
-std::vector<CommandSpec>& commandRegistry();
+std::vector<HostCommand>& commandRegistry();
 
 struct CommandRegistrar {
-  explicit CommandRegistrar(CommandSpec spec) { commandRegistry().push_back(std::move(spec)); }
+  explicit CommandRegistrar(HostCommand command) { commandRegistry().push_back(std::move(command)); }
 };
 
 }  // namespace host

@@ -10,7 +10,7 @@ namespace host {
 
 namespace {
 
-int runCommand(const CommandSpec& spec, GlobalOptions& options) {
+int runCommand(const HostCommand& command, GlobalOptions& options) {
   std::ofstream traceFile;
   Trace trace;
   if (options.traceFile == "-") {
@@ -35,7 +35,7 @@ int runCommand(const CommandSpec& spec, GlobalOptions& options) {
     }
   }
   CommandContext context{options, session, {}};
-  const int status = spec.run(context);
+  const int status = command.run(context);
   std::cout << context.out.str();
   return status;
 }
@@ -57,12 +57,12 @@ int main(int argc, char** argv) {
       ->check(CLI::IsMember({"en", "de", "fr", "it", "es"}));
   app.add_option("--set", options.sets, "NAME=VALUE: a variable's current value (repeatable)");
 
-  const CommandSpec* chosen = nullptr;
-  for (const CommandSpec& spec : commandRegistry()) {
-    CLI::App* sub = app.add_subcommand(spec.name, spec.summary);
+  const HostCommand* chosen = nullptr;
+  for (const HostCommand& command : commandRegistry()) {
+    CLI::App* sub = app.add_subcommand(command.name, command.summary);
     sub->fallthrough();
-    if (spec.configure) spec.configure(*sub);
-    sub->callback([&chosen, &spec] { chosen = &spec; });
+    if (command.configure) command.configure(*sub);
+    sub->callback([&chosen, &command] { chosen = &command; });
   }
 
   try {
