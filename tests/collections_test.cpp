@@ -12,11 +12,11 @@
 #include "items/data/blocks.h"
 #include "items/data/catalogue.h"
 #include "items/data/refresh.h"
-#include "tests/support/cmds_recording_host.h"
+#include "tests/support/cmds_module.h"
 
 namespace {
 
-using cmds_test::RecordingHost;
+using Module = cmds_test::ModuleOnRecordingHost;
 
 std::string nameOf(const CDDDefinition& definition) {
   return definition.getName().bytes();
@@ -80,12 +80,12 @@ TEST(Collections, HoldTheirMembersInOrderWithAnEmptyLabel) {
         {"phys_device_ser_num", "phys_device_ser_num", "Serial number  |de|Serien Nummer"},
         {"phys_tag_desc", "phys_tag_desc", "Tag  |de|Messtelle"}}},
   };
-  RecordingHost host;
+  Module module;
   for (const auto& [name, expected] : collections) {
     SCOPED_TRACE(name);
-    host.calls.clear();
-    auto collection = host.calculate<CDDCollection>(name);
-    EXPECT_TRUE(host.calls.empty()) << "a collection needs nothing from the host";
+    module.host.calls.clear();
+    auto collection = module.calculate<CDDCollection>(name);
+    EXPECT_TRUE(module.host.calls.empty()) << "a collection needs nothing from the host";
     EXPECT_TRUE(collection->getAttributesAvailable());
     ASSERT_TRUE(collection->getLabel().has_value()) << "the label is the empty text, not absent";
     EXPECT_EQ(collection->getLabel()->bytes(), "");
@@ -96,8 +96,7 @@ TEST(Collections, HoldTheirMembersInOrderWithAnEmptyLabel) {
       const CDDMember& member = members->getMember(i);
       EXPECT_EQ(member.getName().bytes(), expected[i].name);
       EXPECT_EQ(nameOf(member.getDefinition()), expected[i].item);
-      EXPECT_EQ(member.getDefinition().getID(),
-                RecordingHost::definitionOf(expected[i].item).getID());
+      EXPECT_EQ(member.getDefinition().getID(), Module::definitionOf(expected[i].item).getID());
       EXPECT_EQ(member.getDescription().bytes(), expected[i].description);
       EXPECT_EQ(member.getHelp().bytes(), "");
     }
@@ -110,12 +109,12 @@ TEST(Blocks, DifferOnlyInTheirType) {
       {"physical_block", DDBLOCK_PHYSICAL},
       {"func1_DI_block", DDBLOCK_FUNCTION},
   };
-  RecordingHost host;
+  Module module;
   for (const auto& [name, type] : blocks) {
     SCOPED_TRACE(name);
-    auto block = std::make_unique<CDDBlock>(RecordingHost::definitionOf(name),
-                                            static_cast<enumDDBlockKind>(7));
-    host.calc.Calculate(host.context, block.get());
+    auto block =
+        std::make_unique<CDDBlock>(Module::definitionOf(name), static_cast<enumDDBlockKind>(7));
+    module.calc.Calculate(module.context, block.get());
     EXPECT_EQ(block->getType(), type);
     EXPECT_EQ(block->getNumber(), 1);
     EXPECT_EQ(block->getBlockKind(), DDBLOCKKIND_STANDARD);
@@ -124,8 +123,8 @@ TEST(Blocks, DifferOnlyInTheirType) {
 }
 
 TEST(RefreshRelation, RereadsOverfillProtectionWhenWriteLockingChanges) {
-  RecordingHost host;
-  auto refresh = host.calculate<CDDRefresh>("phys_write_locking_trans1_overfill_protection");
+  Module module;
+  auto refresh = module.calculate<CDDRefresh>("phys_write_locking_trans1_overfill_protection");
   ASSERT_NE(refresh->getChanged(), nullptr);
   ASSERT_NE(refresh->getReread(), nullptr);
   ASSERT_EQ(refresh->getChanged()->Count(), 1);

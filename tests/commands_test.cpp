@@ -12,11 +12,11 @@
 
 #include "items/data/catalogue.h"
 #include "items/item_functions.h"
-#include "tests/support/cmds_recording_host.h"
+#include "tests/support/cmds_module.h"
 
 namespace {
 
-using cmds_test::RecordingHost;
+using Module = cmds_test::ModuleOnRecordingHost;
 
 std::string nameOf(const CDDDefinition& definition) {
   return definition.getName().bytes();
@@ -129,10 +129,10 @@ const std::vector<ExpectedCommand>& documentedCommands() {
 }
 
 TEST(CommandTemplate, BuildsTheDeviceCommands) {
-  RecordingHost host;
+  Module module;
   for (const ExpectedCommand& expected : documentedCommands()) {
     SCOPED_TRACE(expected.command);
-    auto command = host.calculate<CDDCommand>(expected.command);
+    auto command = module.calculate<CDDCommand>(expected.command);
     ASSERT_NE(command->getBlock(), nullptr);
     EXPECT_EQ(nameOf(*command->getBlock()->getcDefinition()), expected.block);
     EXPECT_EQ(command->getBlock()->getType().has_value(), true) << "the block copy is calculated";
@@ -157,7 +157,7 @@ TEST(CommandTemplate, BuildsTheDeviceCommands) {
       EXPECT_EQ(item.getKind(), DDDATAITEM_REFERENCE);
       const CDDDefinition& variable = item.reference().getDefinition();
       EXPECT_EQ(variable.getKind(), DDKIND_VARIABLE);
-      EXPECT_EQ(variable.getID(), RecordingHost::definitionOf(nameOf(variable)).getID());
+      EXPECT_EQ(variable.getID(), Module::definitionOf(nameOf(variable)).getID());
       items.emplace_back(nameOf(variable), item.getMask());
     }
     EXPECT_EQ(items, expected.items);
@@ -169,24 +169,25 @@ TEST(CommandTemplate, BuildsTheDeviceCommands) {
 // carries items in the list of its operation only; the status masks appear
 // only as a quality/limit pair in the five status commands.
 TEST(CommandTemplate, EveryCommandHasOneBlockOneTransactionAndStatusPairsOnly) {
-  RecordingHost host;
+  Module module;
   std::set<std::string> masked;
   std::map<std::pair<std::string, long>, int> readsPerParameter;
   for (const items::CatalogueRow& row : items::kCatalogue) {
     if (row.kind != DDKIND_COMMAND) continue;
     SCOPED_TRACE(row.name);
-    host.calls.clear();
-    auto command = host.calculate<CDDCommand>(row.name);
-    ASSERT_EQ(host.calls.size(), 2U);
-    EXPECT_EQ(host.calls[0].call, "GetItemStore");
-    EXPECT_EQ(host.calls[1].call, "CopyBlock");
-    EXPECT_EQ(host.liveBlockCopies, 0) << "the block copy is released";
+    module.host.calls.clear();
+    auto command = module.calculate<CDDCommand>(row.name);
+    const auto& calls = module.host.calls;
+    ASSERT_EQ(module.host.callNames(),
+              (std::vector<std::string>{"CalcHost.GetItemStore", "ItemStore.CopyBlock"}));
+    const std::string block = calls[1].items.at(0);
+    EXPECT_EQ(module.liveBlockCopies, 0) << "the block copy is released";
     ASSERT_NE(command->getBlock(), nullptr);
-    EXPECT_EQ(nameOf(*command->getBlock()->getcDefinition()), host.calls[1].subject);
+    EXPECT_EQ(nameOf(*command->getBlock()->getcDefinition()), block);
 
     const CDDTransaction& transaction = command->getTransactionSet()->getItem(0);
     const bool writes = command->getOperation() == DDOPERATION_WRITE;
-    if (!writes) ++readsPerParameter[{host.calls[1].subject, command->getIndex()->getIndex()}];
+    if (!writes) ++readsPerParameter[{block, command->getIndex()->getIndex()}];
     EXPECT_EQ(writes, std::string(row.name).rfind("write_", 0) == 0);
     const CDDDataItemList& used = writes ? *transaction.getRequest() : *transaction.getReply();
     EXPECT_EQ((writes ? transaction.getReply() : transaction.getRequest())->Count(), 0);
@@ -220,9 +221,9 @@ TEST(CommandTemplate, EveryCommandHasOneBlockOneTransactionAndStatusPairsOnly) {
 }
 
 TEST(CommandTemplate, HostWithoutABlockCopyLeavesTheBlockOutAndTheRestIntact) {
-  RecordingHost host;
-  host.answerCopyBlock = false;
-  auto command = host.calculate<CDDCommand>("read_pv_d");
+  Module module;
+  module.answerCopyBlock = false;
+  auto command = module.calculate<CDDCommand>("read_pv_d");
   EXPECT_EQ(command->getBlock(), nullptr);
   ASSERT_NE(command->getIndex(), nullptr);
   EXPECT_EQ(command->getIndex()->getIndex(), 12);
@@ -232,9 +233,9 @@ TEST(CommandTemplate, HostWithoutABlockCopyLeavesTheBlockOutAndTheRestIntact) {
 }
 
 TEST(CommandTemplate, LeavesAnObjectOfAnotherItemUntouched) {
-  RecordingHost host;
-  CDDCommand notACommand(RecordingHost::definitionOf("trans1_DI_value"));
-  EXPECT_EQ(items::calculateCommand(host.calc, host.context, &notACommand), &notACommand);
+  Module module;
+  CDDCommand notACommand(Module::definitionOf("trans1_DI_value"));
+  EXPECT_EQ(items::calculateCommand(module.calc, module.context, &notACommand), &notACommand);
   EXPECT_FALSE(notACommand.getAttributesAvailable());
   EXPECT_EQ(notACommand.getTransactionSet(), nullptr);
 }
