@@ -179,7 +179,8 @@ TEST(RecordLayoutOfTheDevice, BlockHeadersAddUpToTwentyBytes) {
   bool anySize = false;
   for (const host::ItemEntry& item : session.items()) {
     if (item.kindCode != DDKIND_VARIABLE) continue;
-    const CDDType* type = session.calculate(item)->CastToVariable()->getTypeInfo();
+    const std::unique_ptr<CDDObject> variable = session.calculate(item);
+    const CDDType* type = variable->CastToVariable()->getTypeInfo();
     anySize = anySize || (type != nullptr && type->getSize().has_value());
   }
   if (!anySize) GTEST_SKIP() << "the module's variables carry no sizes yet";
