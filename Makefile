@@ -19,6 +19,8 @@ build: setup
 
 run: build
 	@./$(BUILD)/ddhost catalogue
+	@echo
+	@./$(BUILD)/ddhost menu DTM_Offline_menu
 
 test: build
 	@ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)

@@ -1,11 +1,95 @@
-// Placeholder until the menu data is in place: the menu is only marked calculated.
+// The template every menu is calculated by: access, label, help, action lists
+// and the items in order, from the menu's row in the device's menu tables.
+#include <memory>
+
+#include "engine/attribute_calculation.h"
+#include "engine/cleanup_chain.h"
+#include "engine/module_owned.h"
+#include "items/data/menus.h"
 #include "items/item_functions.h"
+#include "items/menu_item_names.h"
+#include "items/menu_member_reference.h"
 
 namespace items {
 
-CDDObject* calculateMenu(AttributeCalculation&, CalculationContext*, CDDObject* object) {
-  object->putAttributesAvailable(true);
-  return object;
+namespace {
+
+// The catalogue's definition of a named item; null for a name it lacks.
+CDDDefinition* definitionOf(AttributeCalculation& calc, const char* name) {
+  const engine::ItemId id = menuItemIdByName(name);
+  return engine::isItemId(id) && calc.hasDefinition(id) ? &calc.definition(id) : nullptr;
+}
+
+CDDDefinitionList* actionList(AttributeCalculation& calc,
+                              std::initializer_list<const char*> methods) {
+  auto* list = engine::makeOwned<CDDDefinitionList>();
+  for (const char* method : methods) {
+    if (CDDDefinition* definition = definitionOf(calc, method)) list->Add(*definition, -1, -1);
+  }
+  return list;
+}
+
+void putActions(AttributeCalculation& calc, CDDMenu& menu, const MenuActions& actions) {
+  if (actions.preRead.size() != 0) menu.setPreReadActions(actionList(calc, actions.preRead));
+  if (actions.preWrite.size() != 0) menu.setPreWriteActions(actionList(calc, actions.preWrite));
+  if (actions.postWrite.size() != 0) menu.setPostWriteActions(actionList(calc, actions.postWrite));
+}
+
+// Whether the controlling variable has the value now. A host without a value
+// for it leaves the item out.
+bool conditionHolds(AttributeCalculation& calc, CalculationContext* context,
+                    engine::CleanupChain& chain, const ItemCondition& condition) {
+  CDDDefinition* variable = definitionOf(calc, condition.variable);
+  if (variable == nullptr) return false;
+  const CDDCommonVariant expected(condition.equals);
+  const CDDCommonVariant* current = chain.Add(calc.itemStore().GetVariableValue(context, variable));
+  return current != nullptr && *current == expected;
+}
+
+// The menu item of one entry, or null when it is not shown now or the host
+// cannot supply what it needs.
+std::unique_ptr<CDDMenuItem> buildEntry(AttributeCalculation& calc, CalculationContext* context,
+                                        engine::CleanupChain& chain, const MenuEntry& entry) {
+  if (entry.condition && !conditionHolds(calc, context, chain, *entry.condition)) return nullptr;
+  if (entry.collection != nullptr) {
+    CDDDefinition* collection = definitionOf(calc, entry.collection);
+    if (collection == nullptr) return nullptr;
+    return buildMemberReference(calc, context, chain, *collection, entry.name);
+  }
+  CDDDefinition* shown = definitionOf(calc, entry.name);
+  if (shown == nullptr) return nullptr;
+  return std::unique_ptr<CDDMenuItem>(engine::makeOwned<CDDMenuItem>(*shown));
+}
+
+}  // namespace
+
+CDDObject* calculateMenu(AttributeCalculation& calc, CalculationContext* context,
+                         CDDObject* object) {
+  CDDMenu* menu = object->CastToMenu();
+  const MenuRow* row = menuRow(static_cast<engine::ItemId>(object->getcDefinition()->getID()));
+  if (menu == nullptr || row == nullptr) return object;
+
+  engine::CleanupChain chain;
+  menu->putAccess(row->access);
+  menu->putLabel("");
+  if (row->label != nullptr) menu->putLabel(row->label);
+  if (row->help != nullptr) {
+    menu->putHelp("");
+    menu->putHelp(row->help);
+  }
+  if (row->actions != nullptr) putActions(calc, *menu, *row->actions);
+
+  // The list is handed over even when it stays empty.
+  menu->setMenuItems(engine::makeOwned<CDDMenuItemList>());
+  for (const MenuEntry& entry : row->items) {
+    std::unique_ptr<CDDMenuItem> item = buildEntry(calc, context, chain, entry);
+    if (item == nullptr) continue;
+    if (entry.readOnly) item->putQualification(DDQUALIFIER_READ_ONLY, true);
+    menu->getMenuItems()->Add(*item, -1, -1);
+  }
+
+  menu->putAttributesAvailable(true);
+  return menu;
 }
 
 }  // namespace items

@@ -1,0 +1,93 @@
+// The device's menus: for every menu its access, label, help, action lists
+// and the items it shows, in order. Items are named as in the device
+// description; the menu template finds their definitions in the catalogue.
+#pragma once
+
+#include <initializer_list>
+#include <span>
+
+#include "ddlib/enums.h"
+#include "engine/item_id.h"
+
+namespace items {
+
+// An item that a menu shows only while a variable has a given value.
+struct ItemCondition {
+  const char* variable;
+  int equals;
+};
+
+// One entry of a menu: a variable, method or menu shown by its item name, or
+// one member of a collection (then `name` is the member's name).
+struct MenuEntry {
+  const char* collection;  // null for a plain item
+  const char* name;
+  bool readOnly;                   // shown with its value but not editable here
+  const ItemCondition* condition;  // null: always present
+};
+
+constexpr MenuEntry item(const char* name) {
+  return {nullptr, name, false, nullptr};
+}
+constexpr MenuEntry readOnly(const char* name) {
+  return {nullptr, name, true, nullptr};
+}
+constexpr MenuEntry member(const char* collection, const char* name) {
+  return {collection, name, false, nullptr};
+}
+constexpr MenuEntry readOnlyMember(const char* collection, const char* name) {
+  return {collection, name, true, nullptr};
+}
+constexpr MenuEntry onlyIf(const ItemCondition& condition, const char* name) {
+  return {nullptr, name, false, &condition};
+}
+
+// The fail-safe value means something only in fail-safe mode 0, so the
+// parameter lists carry it only then.
+inline constexpr ItemCondition kFailSafeTypeIs0{"func1_DI_fsafe_type", 0};
+
+// Methods the host runs around a transfer of the whole parameter list; an
+// empty list is not handed to the menu at all.
+struct MenuActions {
+  std::initializer_list<const char*> preRead = {};
+  std::initializer_list<const char*> preWrite = {};
+  std::initializer_list<const char*> postWrite = {};
+};
+
+// What identifies a menu and how it is titled.
+struct MenuHead {
+  engine::ItemId id;
+  const char* name;
+  enumDDAccessType access;
+  const char* label;  // null: the menu has no label of its own
+  const char* help;   // null: the menu has no help
+};
+
+struct MenuRow : MenuHead {
+  std::initializer_list<MenuEntry> items;
+  const MenuActions* actions = nullptr;
+};
+
+inline constexpr enumDDAccessType kOnline = DDACCESS_ONLINE;
+inline constexpr enumDDAccessType kOffline = DDACCESS_OFFLINE;
+inline constexpr const char* kNoLabel = nullptr;
+inline constexpr const char* kNoHelp = nullptr;
+inline constexpr const char* kEmptyHelp = "";
+
+// The menus by area, each in ItemId order.
+std::span<const MenuRow> diagnosisDisplayMenus();
+std::span<const MenuRow> lockingResetMenus();
+std::span<const MenuRow> specialistTabMenus();
+std::span<const MenuRow> maintenanceTabMenus();
+std::span<const MenuRow> onlineTabMenus();
+std::span<const MenuRow> simulationObserveMenus();
+std::span<const MenuRow> communicationMenus();
+std::span<const MenuRow> parameterListMenus();
+
+// The row of a menu item; null for any number that names no menu.
+const MenuRow* menuRow(engine::ItemId id);
+
+// Every menu row, ordered by ItemId.
+std::span<const MenuRow* const> allMenuRows();
+
+}  // namespace items
