@@ -10,11 +10,11 @@
 #include "items/data/catalogue.h"
 #include "items/data/menus.h"
 #include "items/menu_item_names.h"
-#include "tests/support/menus_recording_host.h"
+#include "tests/support/menus_fixture.h"
 
 namespace {
 
-using menus_test::RecordingHost;
+using menus_test::MenuHost;
 
 enumDDObjectKind kindOf(const char* name) {
   const items::CatalogueRow* row = items::catalogueRow(items::menuItemIdByName(name));
@@ -62,12 +62,12 @@ TEST(MenuData, EveryMenuHasOneRowAndEveryNameItsKind) {
 class MenuTree : public ::testing::Test {
  protected:
   void SetUp() override {
-    host.values["func1_DI_fsafe_type"] = CDDCommonVariant(0);
+    host.host.values["func1_DI_fsafe_type"] = CDDCommonVariant(0);
     for (const items::MenuRow* row : items::allMenuRows()) menus[row->name] = host.menu(row->name);
   }
   const CDDMenu& menu(const std::string& name) { return *menus.at(name); }
 
-  RecordingHost host;
+  MenuHost host;
   std::map<std::string, std::unique_ptr<CDDMenu>> menus;
 };
 
@@ -94,7 +94,7 @@ TEST_F(MenuTree, CountsItemsByKindReadOnlyMarksAndOnlineMenus) {
   EXPECT_EQ(counts[std::to_string(DDKIND_VARIABLE)], 384);
   EXPECT_EQ(counts[std::to_string(DDKIND_MENU)], 91);
   EXPECT_EQ(counts[std::to_string(DDKIND_METHOD)], 6);
-  EXPECT_EQ(menus_test::alive, 0);
+  EXPECT_EQ(host.alive(), 0);
 }
 
 TEST_F(MenuTree, NoMenuContainsItselfAndThe34RootsContainAllOthers) {

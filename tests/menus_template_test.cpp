@@ -5,31 +5,31 @@
 
 #include <algorithm>
 
-#include "tests/support/menus_recording_host.h"
+#include "tests/support/menus_fixture.h"
 
 namespace {
 
-using menus_test::alive;
+using menus_test::idOf;
 using menus_test::itemNames;
-using menus_test::RecordingHost;
+using menus_test::MenuHost;
 using Names = std::vector<std::string>;
 
 TEST(MenuTemplate, MemberReferencesAskForCopyMemberAndSecondCopyInThatOrder) {
-  RecordingHost host;
+  MenuHost host;
   const auto menu = host.menu("Tab_s_HV_communication");
 
-  EXPECT_EQ(host.calls, (Names{
-                            "CopyCollection stdView",
-                            "ResolveMember stdView phys_tag_desc",
-                            "CopyCollection stdView",
-                            "CopyCollection stdView",
-                            "ResolveMember stdView phys_descriptor",
-                            "CopyCollection stdView",
-                            "CopyCollection stdView",
-                            "ResolveMember stdView phys_device_ser_num",
-                            "CopyCollection stdView",
-                        }));
-  EXPECT_EQ(alive, 0) << "every copy, member and value handed over is released";
+  EXPECT_EQ(host.storeCalls(), (Names{
+                                   "CopyCollection stdView",
+                                   "ResolveMember phys_tag_desc",
+                                   "CopyCollection stdView",
+                                   "CopyCollection stdView",
+                                   "ResolveMember phys_descriptor",
+                                   "CopyCollection stdView",
+                                   "CopyCollection stdView",
+                                   "ResolveMember phys_device_ser_num",
+                                   "CopyCollection stdView",
+                               }));
+  EXPECT_EQ(host.alive(), 0) << "every copy, member and value handed over is released";
 
   // The items are the members' target variables, with the members' texts;
   // the qualification comes on top of them.
@@ -40,22 +40,23 @@ TEST(MenuTemplate, MemberReferencesAskForCopyMemberAndSecondCopyInThatOrder) {
   EXPECT_EQ(items.getItem(2).getHelp()->bytes(), "");
   EXPECT_FALSE(items.getItem(0).getQualification(DDQUALIFIER_READ_ONLY));
   EXPECT_TRUE(items.getItem(2).getQualification(DDQUALIFIER_READ_ONLY));
-  EXPECT_EQ(items.getItem(0).getDefinition().getID(), RecordingHost::idOf("phys_tag_desc"));
+  EXPECT_EQ(items.getItem(0).getDefinition().getID(), idOf("phys_tag_desc"));
 }
 
 TEST(MenuTemplate, MemberNamesAreShortNamesInsideTheirCollection) {
-  RecordingHost host;
+  MenuHost host;
   const auto menu = host.menu("Page_diagnosis_overview");
   EXPECT_EQ(itemNames(*menu), (Names{"trans1_actual_mode", "func1_DI_actual_mode"}));
-  EXPECT_NE(std::find(host.calls.begin(), host.calls.end(), "ResolveMember func1 actual_mode"),
-            host.calls.end());
-  EXPECT_EQ(alive, 0);
+  EXPECT_EQ(host.storeCalls(),
+            (Names{"CopyCollection trans1", "ResolveMember actual_mode", "CopyCollection trans1",
+                   "CopyCollection func1", "ResolveMember actual_mode", "CopyCollection func1"}));
+  EXPECT_EQ(host.alive(), 0);
 }
 
 TEST(MenuTemplate, PlainItemsCarryNoTextsAndAskTheHostNothing) {
-  RecordingHost host;
+  MenuHost host;
   const auto menu = host.menu("Page_diagnosis_general");
-  EXPECT_TRUE(host.calls.empty());
+  EXPECT_TRUE(host.storeCalls().empty());
   const CDDMenuItem& first = menu->getMenuItems()->getItem(0);
   EXPECT_FALSE(first.getDescription().has_value());
   EXPECT_FALSE(first.getHelp().has_value());
@@ -66,35 +67,35 @@ TEST(MenuTemplate, PlainItemsCarryNoTextsAndAskTheHostNothing) {
 // out, and everything the host did hand over is released.
 struct HostFailure {
   const char* what;
-  void (*arrange)(RecordingHost&);
+  void (*arrange)(MenuHost&);
   Names expected;
 };
 
 const HostFailure kHostFailures[] = {
     {"no first copy of the collection",
-     [](RecordingHost& h) { h.nullCopies = {1}; },
+     [](MenuHost& h) { h.nullCopies = {1}; },
      {"phys_descriptor", "phys_device_ser_num"}},
     {"no member object",
-     [](RecordingHost& h) { h.unresolvable = {"phys_descriptor"}; },
+     [](MenuHost& h) { h.unresolvable = {"phys_descriptor"}; },
      {"phys_tag_desc", "phys_device_ser_num"}},
     {"no second copy",
-     [](RecordingHost& h) { h.nullCopies = {6}; },
+     [](MenuHost& h) { h.nullCopies = {6}; },
      {"phys_tag_desc", "phys_descriptor"}},
     {"second copy lacks the member",
-     [](RecordingHost& h) { h.copiesWithoutMembers = {4}; },
+     [](MenuHost& h) { h.copiesWithoutMembers = {4}; },
      {"phys_tag_desc", "phys_device_ser_num"}},
-    {"no collection at all", [](RecordingHost& h) { h.nullCopies = {1, 2, 3, 4, 5, 6}; }, {}},
+    {"no collection at all", [](MenuHost& h) { h.nullCopies = {1, 2, 3, 4, 5, 6}; }, {}},
 };
 
 TEST(MenuTemplate, SkipsOnlyTheItemTheHostCannotSupply) {
   for (const HostFailure& failure : kHostFailures) {
     SCOPED_TRACE(failure.what);
-    RecordingHost host;
+    MenuHost host;
     failure.arrange(host);
     const auto menu = host.menu("Tab_s_HV_communication");
     EXPECT_EQ(itemNames(*menu), failure.expected);
     EXPECT_TRUE(menu->getAttributesAvailable());
-    EXPECT_EQ(alive, 0);
+    EXPECT_EQ(host.alive(), 0);
   }
 }
 
@@ -117,13 +118,17 @@ TEST(MenuTemplate, FailSafeValueFollowsFailSafeTypeOnlyInModeZero) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.menu) + " with fail-safe type " +
                  (c.failSafeType ? std::to_string(c.failSafeType->getLong()) : "unknown"));
-    RecordingHost host;
-    if (c.failSafeType) host.values["func1_DI_fsafe_type"] = *c.failSafeType;
+    MenuHost host;
+    if (c.failSafeType) {
+      host.host.values["func1_DI_fsafe_type"] = *c.failSafeType;
+    } else {
+      host.host.returnNullValues = true;
+    }
     const auto menu = host.menu(c.menu);
     const Names names = itemNames(*menu);
     EXPECT_EQ(names.size(), c.count);
-    EXPECT_EQ(host.calls, Names{"GetVariableValue func1_DI_fsafe_type"});
-    EXPECT_EQ(alive, 0);
+    EXPECT_EQ(host.storeCalls(), Names{"GetVariableValue func1_DI_fsafe_type"});
+    EXPECT_EQ(host.alive(), 0);
 
     const auto type = std::find(names.begin(), names.end(), "func1_DI_fsafe_type");
     ASSERT_NE(type, names.end());
@@ -134,8 +139,8 @@ TEST(MenuTemplate, FailSafeValueFollowsFailSafeTypeOnlyInModeZero) {
 }
 
 TEST(MenuTemplate, DownloadListKeepsBothEntriesOfTheOutStatusLimit) {
-  RecordingHost host;
-  host.values["func1_DI_fsafe_type"] = CDDCommonVariant(0);
+  MenuHost host;
+  host.host.values["func1_DI_fsafe_type"] = CDDCommonVariant(0);
   const Names names = itemNames(*host.menu("download_variables"));
   ASSERT_EQ(names.size(), 45U);
   EXPECT_EQ(names[39], "func1_DI_out_status_limit");
@@ -143,8 +148,8 @@ TEST(MenuTemplate, DownloadListKeepsBothEntriesOfTheOutStatusLimit) {
 }
 
 TEST(MenuTemplate, ParameterListsCarryTheirActionsAndNoOtherMenuDoes) {
-  RecordingHost host;
-  host.values["func1_DI_fsafe_type"] = CDDCommonVariant(0);
+  MenuHost host;
+  host.host.values["func1_DI_fsafe_type"] = CDDCommonVariant(0);
   auto names = [](const CDDDefinitionList* list) {
     Names out;
     for (int i = 0; list && i < list->Count(); ++i) {
@@ -174,10 +179,10 @@ TEST(MenuTemplate, ParameterListsCarryTheirActionsAndNoOtherMenuDoes) {
 }
 
 TEST(MenuTemplate, ObjectOfAnotherKindIsReturnedUntouched) {
-  RecordingHost host;
+  MenuHost host;
   // A host may hand a menu's definition in an object of another class.
-  CDDVariable stranger(host.calc.definition(RecordingHost::idOf("Tab_s_ident")));
-  EXPECT_EQ(host.calc.Calculate(host.context, &stranger), &stranger);
+  CDDVariable stranger(host.calc.definition(idOf("Tab_s_ident")));
+  EXPECT_EQ(host.calc.Calculate(nullptr, &stranger), &stranger);
   EXPECT_FALSE(stranger.getAttributesAvailable());
 }
 
