@@ -123,13 +123,24 @@ struct Line {
   std::string name;
 };
 
+std::string accessName(int access) {
+  return access == DDACCESS_ONLINE ? "online" : "offline";
+}
+
 void collect(const MenuNode& node, const std::string& indent, std::vector<Line>& lines) {
   for (size_t i = 0; i < node.children.size(); ++i) {
     const MenuNode& child = node.children[i];
     const bool last = i + 1 == node.children.size();
-    Line line{indent + (last ? "└─ " : "├─ ") + child.title(), child.shownValue, "", child.name};
+    // The name column stays empty where the title already is the name.
+    const std::string title = child.title();
+    Line line{indent + (last ? "└─ " : "├─ ") + title, child.shownValue, "",
+              title == child.name ? "" : child.name};
     if (child.kindCode == DDKIND_METHOD) line.value = "▶ method";
     if (child.readOnly) line.mark = "read-only";
+    // A submenu is marked where its access differs from the menu holding it.
+    if (child.access && node.access && *child.access != *node.access) {
+      line.mark = accessName(*child.access);
+    }
     if (child.kindCode < 0) line.mark = "unknown item";
     if (child.repeatsAncestor) line.mark = "contains itself: not expanded";
     lines.push_back(line);
@@ -147,6 +158,10 @@ void count(const MenuNode& node, std::map<std::string, int>& counts) {
     if (child.readOnly) ++counts["read-only"];
     count(child, counts);
   }
+}
+
+std::string counted(int count, const std::string& noun) {
+  return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
 }
 
 std::string padded(const std::string& text, size_t width) {
@@ -176,8 +191,9 @@ std::string renderMenuTree(const MenuNode& root) {
     valueWidth = std::max(valueWidth, columns(line.value));
     markWidth = std::max(markWidth, columns(line.mark));
   }
+  const std::string access = root.access ? accessName(*root.access) : "";
+  markWidth = std::max(markWidth, columns(access));
   std::ostringstream out;
-  const std::string access = root.access ? (*root.access == 0 ? "online" : "offline") : "";
   out << padded(root.title(), treeWidth + 2) << padded("", valueWidth + 2)
       << padded(access, markWidth + 2) << root.name << "\n";
   for (const Line& line : lines) {
@@ -189,8 +205,9 @@ std::string renderMenuTree(const MenuNode& root) {
   std::map<std::string, int> counts;
   count(root, counts);
   out << "\n"
-      << counts["menu"] << " menus, " << counts["variable"] << " variables, " << counts["method"]
-      << " methods below " << root.name << "; " << counts["read-only"] << " read-only\n";
+      << counted(counts["menu"], "menu") << ", " << counted(counts["variable"], "variable") << ", "
+      << counted(counts["method"], "method") << " below " << root.name << "; "
+      << counts["read-only"] << " read-only\n";
   return out.str();
 }
 
@@ -200,7 +217,7 @@ nlohmann::json menuTreeJson(const MenuNode& node) {
                         {"label", node.label},
                         {"readOnly", node.readOnly}};
   if (node.description) out["description"] = *node.description;
-  if (node.access) out["access"] = *node.access == 0 ? "online" : "offline";
+  if (node.access) out["access"] = accessName(*node.access);
   if (node.value) {
     out["value"] = variantJson(*node.value);
     out["shownValue"] = node.shownValue;
