@@ -38,7 +38,7 @@ void putActions(AttributeCalculation& calc, CDDMenu& menu, const MenuActions& ac
 // Whether the controlling variable has the value now. A host without a value
 // for it leaves the item out.
 bool conditionHolds(AttributeCalculation& calc, CalculationContext* context,
-                    engine::CleanupChain& chain, const ItemCondition& condition) {
+                    engine::CleanupChain& chain, const MenuItemCondition& condition) {
   CDDDefinition* variable = definitionOf(calc, condition.variable);
   if (variable == nullptr) return false;
   const CDDCommonVariant expected(condition.equals);

@@ -12,7 +12,7 @@
 namespace items {
 
 // An item that a menu shows only while a variable has a given value.
-struct ItemCondition {
+struct MenuItemCondition {
   const char* variable;
   int equals;
 };
@@ -22,29 +22,9 @@ struct ItemCondition {
 struct MenuEntry {
   const char* collection;  // null for a plain item
   const char* name;
-  bool readOnly;                   // shown with its value but not editable here
-  const ItemCondition* condition;  // null: always present
+  bool readOnly;                       // shown with its value but not editable here
+  const MenuItemCondition* condition;  // null: always present
 };
-
-constexpr MenuEntry item(const char* name) {
-  return {nullptr, name, false, nullptr};
-}
-constexpr MenuEntry readOnly(const char* name) {
-  return {nullptr, name, true, nullptr};
-}
-constexpr MenuEntry member(const char* collection, const char* name) {
-  return {collection, name, false, nullptr};
-}
-constexpr MenuEntry readOnlyMember(const char* collection, const char* name) {
-  return {collection, name, true, nullptr};
-}
-constexpr MenuEntry onlyIf(const ItemCondition& condition, const char* name) {
-  return {nullptr, name, false, &condition};
-}
-
-// The fail-safe value means something only in fail-safe mode 0, so the
-// parameter lists carry it only then.
-inline constexpr ItemCondition kFailSafeTypeIs0{"func1_DI_fsafe_type", 0};
 
 // Methods the host runs around a transfer of the whole parameter list; an
 // empty list is not handed to the menu at all.
@@ -68,11 +48,36 @@ struct MenuRow : MenuHead {
   const MenuActions* actions = nullptr;
 };
 
+// The words the menu tables are written in.
+namespace menu_rows {
+
+constexpr MenuEntry item(const char* name) {
+  return {nullptr, name, false, nullptr};
+}
+constexpr MenuEntry readOnly(const char* name) {
+  return {nullptr, name, true, nullptr};
+}
+constexpr MenuEntry member(const char* collection, const char* name) {
+  return {collection, name, false, nullptr};
+}
+constexpr MenuEntry readOnlyMember(const char* collection, const char* name) {
+  return {collection, name, true, nullptr};
+}
+constexpr MenuEntry onlyIf(const MenuItemCondition& condition, const char* name) {
+  return {nullptr, name, false, &condition};
+}
+
+// The fail-safe value means something only in fail-safe mode 0, so the
+// parameter lists carry it only then.
+inline constexpr MenuItemCondition kFailSafeTypeIs0{"func1_DI_fsafe_type", 0};
+
 inline constexpr enumDDAccessType kOnline = DDACCESS_ONLINE;
 inline constexpr enumDDAccessType kOffline = DDACCESS_OFFLINE;
 inline constexpr const char* kNoLabel = nullptr;
 inline constexpr const char* kNoHelp = nullptr;
 inline constexpr const char* kEmptyHelp = "";
+
+}  // namespace menu_rows
 
 // The menus by area, each in ItemId order.
 std::span<const MenuRow> diagnosisDisplayMenus();

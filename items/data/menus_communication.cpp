@@ -6,6 +6,7 @@ namespace items {
 
 namespace {
 using namespace menu_texts;
+using namespace menu_rows;
 
 constexpr MenuRow kMenus[] = {
     {{249, "Page_Communication_Params", kOffline, kCommunicationParameter, kNoHelp},

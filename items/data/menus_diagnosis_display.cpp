@@ -6,6 +6,7 @@ namespace items {
 
 namespace {
 using namespace menu_texts;
+using namespace menu_rows;
 
 constexpr MenuRow kMenus[] = {
     {{2, "Page_diagnosis_trans1", kOffline, kDiscreteInput1, kNoHelp},

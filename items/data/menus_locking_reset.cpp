@@ -6,6 +6,7 @@ namespace items {
 
 namespace {
 using namespace menu_texts;
+using namespace menu_rows;
 
 constexpr MenuRow kMenus[] = {
     {{58, "Page_reset", kOffline, kMasterReset, kResetHelp},

@@ -6,6 +6,7 @@ namespace items {
 
 namespace {
 using namespace menu_texts;
+using namespace menu_rows;
 
 constexpr MenuRow kMenus[] = {
     {{410, "DTM_Online_menu", kOnline, kNivaro, kNoHelp},

@@ -6,6 +6,7 @@ namespace items {
 
 namespace {
 using namespace menu_texts;
+using namespace menu_rows;
 
 // The list named for download is read from the device (pre-read action);
 // the list named for upload is written to it (write actions).

@@ -6,6 +6,7 @@ namespace items {
 
 namespace {
 using namespace menu_texts;
+using namespace menu_rows;
 
 constexpr MenuRow kMenus[] = {
     {{236, "Page_simulation_output_func1_online", kOffline, kSimulationOutput, kNoHelp},

@@ -6,6 +6,7 @@ namespace items {
 
 namespace {
 using namespace menu_texts;
+using namespace menu_rows;
 
 constexpr MenuRow kMenus[] = {
     {{63, "Tab_s_ident", kOffline, kIdentification, kNoHelp},
