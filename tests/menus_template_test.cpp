@@ -99,6 +99,14 @@ TEST(MenuTemplate, SkipsOnlyTheItemTheHostCannotSupply) {
   }
 }
 
+TEST(MenuTemplate, AnExceptionFromTheHostStillReleasesWhatItHandedOver) {
+  MenuHost host;
+  host.resolvingThrows = true;
+  EXPECT_THROW(host.menu("Tab_s_HV_communication"), std::runtime_error);
+  EXPECT_EQ(host.storeCalls(), (Names{"CopyCollection stdView", "ResolveMember phys_tag_desc"}));
+  EXPECT_EQ(host.alive(), 0);
+}
+
 TEST(MenuTemplate, FailSafeValueFollowsFailSafeTypeOnlyInModeZero) {
   struct Case {
     const char* menu;

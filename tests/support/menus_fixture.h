@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,7 @@ class MenuHost {
   std::set<int> nullCopies;            // CopyCollection call numbers (1-based) answered null
   std::set<int> copiesWithoutMembers;  // ... answered with an empty member set
   std::set<std::string> unresolvable;  // member names ResolveMember answers null for
+  bool resolvingThrows = false;        // ResolveMember throws instead of answering
 
   testing_support::RecordingHost host;
   engine::AttributeCalculation calc;
@@ -110,6 +112,7 @@ class MenuHost {
   }
 
   CDDObject* member(const CDDCollection& collection, const CStrPP& name) {
+    if (resolvingThrows) throw std::runtime_error("host failure");
     if (unresolvable.count(name.bytes()) || collection.getMemberSet() == nullptr) return nullptr;
     const CDDMember* found = collection.getMemberSet()->getItem(name);
     if (found == nullptr) return nullptr;
