@@ -7,23 +7,21 @@
 #include "engine/module_owned.h"
 #include "items/data/menus.h"
 #include "items/item_functions.h"
-#include "items/menu_item_names.h"
 #include "items/menu_member_reference.h"
 
 namespace items {
 
 namespace {
 
-// The catalogue's definition of a named item; null for a name it lacks.
-CDDDefinition* definitionOf(AttributeCalculation& calc, const char* name) {
-  const engine::ItemId id = menuItemIdByName(name);
-  return engine::isItemId(id) && calc.hasDefinition(id) ? &calc.definition(id) : nullptr;
+// The catalogue's definition of an item; null for a number it lacks.
+CDDDefinition* definitionOf(AttributeCalculation& calc, const ItemRef& item) {
+  return engine::isItemId(item.id) && calc.hasDefinition(item.id) ? &calc.definition(item.id)
+                                                                  : nullptr;
 }
 
-CDDDefinitionList* actionList(AttributeCalculation& calc,
-                              std::initializer_list<const char*> methods) {
+CDDDefinitionList* actionList(AttributeCalculation& calc, std::initializer_list<ItemRef> methods) {
   auto* list = engine::makeOwned<CDDDefinitionList>();
-  for (const char* method : methods) {
+  for (const ItemRef& method : methods) {
     if (CDDDefinition* definition = definitionOf(calc, method)) list->Add(*definition, -1, -1);
   }
   return list;
@@ -51,12 +49,12 @@ bool conditionHolds(AttributeCalculation& calc, CalculationContext* context,
 std::unique_ptr<CDDMenuItem> buildEntry(AttributeCalculation& calc, CalculationContext* context,
                                         engine::CleanupChain& chain, const MenuEntry& entry) {
   if (entry.condition && !conditionHolds(calc, context, chain, *entry.condition)) return nullptr;
-  if (entry.collection != nullptr) {
-    CDDDefinition* collection = definitionOf(calc, entry.collection);
+  if (entry.member != nullptr) {
+    CDDDefinition* collection = definitionOf(calc, entry.item);
     if (collection == nullptr) return nullptr;
-    return buildMemberReference(calc, context, chain, *collection, entry.name);
+    return buildMemberReference(calc, context, chain, *collection, entry.member);
   }
-  CDDDefinition* shown = definitionOf(calc, entry.name);
+  CDDDefinition* shown = definitionOf(calc, entry.item);
   if (shown == nullptr) return nullptr;
   return std::unique_ptr<CDDMenuItem>(engine::makeOwned<CDDMenuItem>(*shown));
 }

@@ -9,20 +9,33 @@
 
 #include "items/data/catalogue.h"
 #include "items/data/menus.h"
-#include "items/menu_item_names.h"
 #include "tests/support/menus_fixture.h"
 
 namespace {
 
 using menus_test::MenuHost;
 
-enumDDObjectKind kindOf(const char* name) {
-  const items::CatalogueRow* row = items::catalogueRow(items::menuItemIdByName(name));
-  EXPECT_NE(row, nullptr) << name << " is no item of the catalogue";
-  return row ? row->kind : DDKIND_GRAPH;
+// The kind of a named item of the catalogue.
+enumDDObjectKind kindOf(const std::string& name) {
+  for (const items::CatalogueRow& row : items::kCatalogue) {
+    if (name == row.name) return row.kind;
+  }
+  ADD_FAILURE() << name << " is no item of the catalogue";
+  return DDKIND_GRAPH;
 }
 
-TEST(MenuData, EveryMenuHasOneRowAndEveryNameItsKind) {
+// The kind of an item a table names by number and name; both must agree.
+enumDDObjectKind kindOf(const items::ItemRef& ref) {
+  const items::CatalogueRow* row = items::catalogueRow(ref.id);
+  if (row == nullptr) {
+    ADD_FAILURE() << ref.id << " names no item";
+    return DDKIND_GRAPH;
+  }
+  EXPECT_STREQ(row->name, ref.name) << "item " << ref.id;
+  return row->kind;
+}
+
+TEST(MenuData, EveryMenuHasOneRowAndEveryReferenceItsItemAndKind) {
   int menus = 0;
   for (const items::CatalogueRow& row : items::kCatalogue) {
     if (row.kind != DDKIND_MENU) continue;
@@ -36,15 +49,14 @@ TEST(MenuData, EveryMenuHasOneRowAndEveryNameItsKind) {
 
   for (const items::MenuRow* menu : items::allMenuRows()) {
     SCOPED_TRACE(menu->name);
-    EXPECT_EQ(kindOf(menu->name), DDKIND_MENU);
     for (const items::MenuEntry& entry : menu->items) {
-      if (entry.collection != nullptr) {
-        EXPECT_EQ(kindOf(entry.collection), DDKIND_COLLECTION);
-        continue;
+      const enumDDObjectKind kind = kindOf(entry.item);
+      if (entry.member != nullptr) {
+        EXPECT_EQ(kind, DDKIND_COLLECTION);
+      } else {
+        EXPECT_TRUE(kind == DDKIND_VARIABLE || kind == DDKIND_MENU || kind == DDKIND_METHOD)
+            << entry.item.name;
       }
-      const enumDDObjectKind kind = kindOf(entry.name);
-      EXPECT_TRUE(kind == DDKIND_VARIABLE || kind == DDKIND_MENU || kind == DDKIND_METHOD)
-          << entry.name;
       if (entry.condition) {
         EXPECT_EQ(kindOf(entry.condition->variable), DDKIND_VARIABLE);
       }
@@ -52,7 +64,7 @@ TEST(MenuData, EveryMenuHasOneRowAndEveryNameItsKind) {
     if (menu->actions == nullptr) continue;
     for (const auto* list :
          {&menu->actions->preRead, &menu->actions->preWrite, &menu->actions->postWrite}) {
-      for (const char* method : *list) EXPECT_EQ(kindOf(method), DDKIND_METHOD);
+      for (const items::ItemRef& method : *list) EXPECT_EQ(kindOf(method), DDKIND_METHOD);
     }
   }
 }
@@ -84,7 +96,7 @@ TEST_F(MenuTree, CountsItemsByKindReadOnlyMarksAndOnlineMenus) {
       if (item.getDescription()) {
         ++counts["member"];
       } else {
-        ++counts[std::to_string(kindOf(item.getDefinition().getName().ptr()))];
+        ++counts[std::to_string(kindOf(item.getDefinition().getName().bytes()))];
       }
     }
   }

@@ -115,4 +115,32 @@ TEST(MenusDdhost, MenuOfSomethingElseIsBadInput) {
   }
 }
 
+TEST(MenusDdhost, MemberReferencesShowTheTargetsWithTheCollectionsTexts) {
+  const json menus = ddhostJson("show Tab_s_HV_communication Tab_m_HV_communication");
+  ASSERT_EQ(menus.size(), 2U);
+  const char* const targets[] = {"phys_tag_desc", "phys_descriptor", "phys_device_ser_num"};
+  const char* const descriptions[] = {"Tag  |de|Messtelle", "Descriptor  |de|Descriptor",
+                                      "Serial number  |de|Serien Nummer"};
+  for (const json& menu : menus) {
+    SCOPED_TRACE(menu["name"].get<std::string>());
+    ASSERT_EQ(menu["items"].size(), 3U);
+    for (size_t i = 0; i < 3; ++i) {
+      EXPECT_EQ(menu["items"][i]["item"], targets[i]);
+      EXPECT_EQ(menu["items"][i]["description"], descriptions[i]);
+      EXPECT_EQ(menu["items"][i]["help"], "");
+    }
+  }
+  // The serial number is read-only in the specialist tab only.
+  EXPECT_EQ(menus[0]["items"][2]["readOnly"], true);
+  EXPECT_EQ(menus[1]["items"][2]["readOnly"], false);
+
+  // The overview shows the actual mode of both blocks, both members named
+  // "actual_mode" in their collections.
+  const json overview = ddhostJson("menu Page_diagnosis_overview");
+  ASSERT_EQ(overview["items"].size(), 2U);
+  EXPECT_EQ(overview["items"][0]["name"], "trans1_actual_mode");
+  EXPECT_EQ(overview["items"][1]["name"], "func1_DI_actual_mode");
+  EXPECT_EQ(overview["items"][1]["description"], "Discrete Input Function Block 1");
+}
+
 }  // namespace

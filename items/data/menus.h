@@ -1,6 +1,5 @@
 // The device's menus: for every menu its access, label, help, action lists
-// and the items it shows, in order. Items are named as in the device
-// description; the menu template finds their definitions in the catalogue.
+// and the items it shows, in order.
 #pragma once
 
 #include <initializer_list>
@@ -8,20 +7,22 @@
 
 #include "ddlib/enums.h"
 #include "engine/item_id.h"
+#include "items/data/item_ref.h"
 
 namespace items {
 
 // An item that a menu shows only while a variable has a given value.
 struct MenuItemCondition {
-  const char* variable;
+  ItemRef variable;
   int equals;
 };
 
-// One entry of a menu: a variable, method or menu shown by its item name, or
-// one member of a collection (then `name` is the member's name).
+// One entry of a menu: a variable, method or menu shown as itself, or one
+// member of a collection (then `item` is the collection and `member` the
+// member's name in it).
 struct MenuEntry {
-  const char* collection;  // null for a plain item
-  const char* name;
+  ItemRef item;
+  const char* member;                  // null for a plain item
   bool readOnly;                       // shown with its value but not editable here
   const MenuItemCondition* condition;  // null: always present
 };
@@ -29,9 +30,9 @@ struct MenuEntry {
 // Methods the host runs around a transfer of the whole parameter list; an
 // empty list is not handed to the menu at all.
 struct MenuActions {
-  std::initializer_list<const char*> preRead = {};
-  std::initializer_list<const char*> preWrite = {};
-  std::initializer_list<const char*> postWrite = {};
+  std::initializer_list<ItemRef> preRead = {};
+  std::initializer_list<ItemRef> preWrite = {};
+  std::initializer_list<ItemRef> postWrite = {};
 };
 
 // What identifies a menu and how it is titled.
@@ -51,25 +52,27 @@ struct MenuRow : MenuHead {
 // The words the menu tables are written in.
 namespace menu_rows {
 
-constexpr MenuEntry item(const char* name) {
-  return {nullptr, name, false, nullptr};
+constexpr MenuEntry item(engine::ItemId id, const char* name) {
+  return {{id, name}, nullptr, false, nullptr};
 }
-constexpr MenuEntry readOnly(const char* name) {
-  return {nullptr, name, true, nullptr};
+constexpr MenuEntry readOnly(engine::ItemId id, const char* name) {
+  return {{id, name}, nullptr, true, nullptr};
 }
-constexpr MenuEntry member(const char* collection, const char* name) {
-  return {collection, name, false, nullptr};
+constexpr MenuEntry member(engine::ItemId collectionId, const char* collection, const char* name) {
+  return {{collectionId, collection}, name, false, nullptr};
 }
-constexpr MenuEntry readOnlyMember(const char* collection, const char* name) {
-  return {collection, name, true, nullptr};
+constexpr MenuEntry readOnlyMember(engine::ItemId collectionId, const char* collection,
+                                   const char* name) {
+  return {{collectionId, collection}, name, true, nullptr};
 }
-constexpr MenuEntry onlyIf(const MenuItemCondition& condition, const char* name) {
-  return {nullptr, name, false, &condition};
+constexpr MenuEntry onlyIf(const MenuItemCondition& condition, engine::ItemId id,
+                           const char* name) {
+  return {{id, name}, nullptr, false, &condition};
 }
 
 // The fail-safe value means something only in fail-safe mode 0, so the
 // parameter lists carry it only then.
-inline constexpr MenuItemCondition kFailSafeTypeIs0{"func1_DI_fsafe_type", 0};
+inline constexpr MenuItemCondition kFailSafeTypeIs0{{191, "func1_DI_fsafe_type"}, 0};
 
 inline constexpr enumDDAccessType kOnline = DDACCESS_ONLINE;
 inline constexpr enumDDAccessType kOffline = DDACCESS_OFFLINE;
