@@ -1,6 +1,6 @@
-// Menus calculated against the recording host, with collection copies built
-// from the members the menus refer to. The host can be told to answer null
-// for given calls, and counts what it handed out and the module still holds.
+// Menus calculated against the recording host, which hands out copies of the
+// module's own collections. The host can be told to answer null for given
+// calls, and counts what it handed out and the module still holds.
 #pragma once
 
 #include <memory>
@@ -14,35 +14,6 @@
 #include "tests/support/recording_host.h"
 
 namespace menus_test {
-
-struct MemberRow {
-  const char* collection;
-  const char* member;
-  const char* target;
-  const char* description;
-};
-
-// The members the menus refer to, as the device's collections carry them.
-inline const std::vector<MemberRow> kMembers = {
-    {"trans1", "actual_mode", "trans1_actual_mode",
-     "Discrete Input 1  |de|Diskreter Eingang 1  |fr|Entr\xe9"
-     "e TOR 1  |it|Ingresso digitale 1  |es|Entrada digital 1"},
-    {"func1", "actual_mode", "func1_DI_actual_mode",
-     "Discrete Input Function Block 1  |de|Discrete Input Function Block 1  |fr|Entr\xe9"
-     "e TOR - Bloc fonctionnel 1  |it|Ingresso digitale Blocco funzionale 1  |es|Entrada digital "
-     "Bloque de funci\xf3n 1"},
-    {"stdView", "trans1_DI_value", "trans1_DI_value", "Primary value  |de|Primary Value"},
-    {"stdView", "func1_DI_invert", "func1_DI_invert", "Invert  |de|Invertieren"},
-    {"stdView", "phys_ident_number", "phys_ident_number", "Ident Number  |de|Ident Number"},
-    {"stdView", "func1_DI_out_value", "func1_DI_out_value", "Out value  |de|Out Wert"},
-    {"stdView", "func1_DI_out_status_limit", "func1_DI_out_status_limit",
-     "Out status  |de|Out Status"},
-    {"stdView", "phys_blk_profile_rev", "phys_blk_profile_rev",
-     "Device profile  |de|Geraeteprofil"},
-    {"stdView", "phys_descriptor", "phys_descriptor", "Descriptor  |de|Descriptor"},
-    {"stdView", "phys_device_ser_num", "phys_device_ser_num", "Serial number  |de|Serien Nummer"},
-    {"stdView", "phys_tag_desc", "phys_tag_desc", "Tag  |de|Messtelle"},
-};
 
 inline engine::ItemId idOf(const std::string& name) {
   for (const items::CatalogueRow& row : items::kCatalogue) {
@@ -97,17 +68,10 @@ class MenuHost {
   CDDCollection* copyOf(const CDDDefinition& collection) {
     ++copyCalls_;
     if (nullCopies.count(copyCalls_)) return nullptr;
+    // The module's own collection, as a host keeps it.
     auto* copy = new testing_support::Counted<CDDCollection>(&host.liveValues, collection);
-    copy->setMemberSet(new CDDMemberSet());
-    if (copiesWithoutMembers.count(copyCalls_)) return copy;
-    for (const MemberRow& row : kMembers) {
-      if (collection.getName().bytes() != row.collection) continue;
-      CDDMember member{CStrPP(row.member)};
-      member.putDefinition(calc.definition(idOf(row.target)));
-      member.putDescription(row.description);
-      member.putHelp("");
-      copy->getMemberSet()->Add(member);
-    }
+    calc.Calculate(nullptr, copy);
+    if (copiesWithoutMembers.count(copyCalls_)) copy->setMemberSet(new CDDMemberSet());
     return copy;
   }
 
