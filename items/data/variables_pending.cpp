@@ -3,7 +3,6 @@
 
 namespace items {
 // clang-format off
-VariableRows physicalBlockVariables() { return {}; }
 VariableRows transducerBlockVariables() { return {}; }
 VariableRows functionBlockVariables() { return {}; }
 VariableRows localVariables() { return {}; }
