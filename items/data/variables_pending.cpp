@@ -3,9 +3,6 @@
 
 namespace items {
 // clang-format off
-VariableRows transducerBlockVariables() { return {}; }
-VariableRows functionBlockVariables() { return {}; }
-VariableRows localVariables() { return {}; }
 VariableRows communicationVariables() { return {}; }
 VariableRows busConfigurationVariables() { return {}; }
 VariableRows identityVariables() { return {}; }
