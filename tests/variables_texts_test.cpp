@@ -10,7 +10,12 @@ namespace {
 class VariableTexts : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { host_ = std::make_unique<HostSession>(); }
-  static void TearDownTestSuite() { host_.reset(); }
+  // The objects hold types the module allocated: release them before the
+  // module is unloaded.
+  static void TearDownTestSuite() {
+    objects_.clear();
+    host_.reset();
+  }
   static CDDVariable& variable(const std::string& name) {
     objects_.push_back(host_->calculate(name));
     return *objects_.back()->CastToVariable();
