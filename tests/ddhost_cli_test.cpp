@@ -87,11 +87,11 @@ TEST(DdhostCliTest, TraceShowsEachTemplateAndTheValueQuestions) {
 }
 
 TEST(DdhostCliTest, ShowKeepsArgumentOrderAndMarksValidity) {
-  const Result r = ddhost("--json show trans1_frequency_switch_low_hd read_pv_d");
+  const Result r = ddhost("--json show trans1_frequency_switch_low_ld read_pv_d");
   ASSERT_EQ(r.status, 0);
   const auto json = nlohmann::json::parse(r.out);
   ASSERT_EQ(json.size(), 2u);
-  EXPECT_EQ(json[0]["name"], "trans1_frequency_switch_low_hd");
+  EXPECT_EQ(json[0]["name"], "trans1_frequency_switch_low_ld");
   EXPECT_EQ(json[0]["valid"], false);
   EXPECT_EQ(json[1]["kind"], "command");
   EXPECT_FALSE(json[1].contains("valid"));
