@@ -41,9 +41,9 @@ TEST(MenusDdhost, ParameterListsFollowTheFailSafeType) {
     const char* set;
     size_t count;
   } cases[] = {
-      {"download_variables", "", 45},
+      {"download_variables", "--set func1_DI_fsafe_type=0", 45},
       {"download_variables", "--set func1_DI_fsafe_type=1", 44},
-      {"upload_variables", "", 17},
+      {"upload_variables", "--set func1_DI_fsafe_type=0", 17},
       {"upload_variables", "--set func1_DI_fsafe_type=1", 16},
   };
   for (const auto& c : cases) {
@@ -51,7 +51,7 @@ TEST(MenusDdhost, ParameterListsFollowTheFailSafeType) {
     EXPECT_EQ(items.size(), c.count) << c.menu << " " << c.set;
   }
   int outStatusLimit = 0;
-  const json download = ddhostJson("show download_variables");
+  const json download = ddhostJson("show download_variables --set func1_DI_fsafe_type=0");
   for (const json& item : download[0]["items"]) {
     outStatusLimit += item["item"] == "func1_DI_out_status_limit";
   }
