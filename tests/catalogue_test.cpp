@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 
 #include "engine/attribute_calculation.h"
 #include "items/data/catalogue.h"
@@ -79,6 +80,26 @@ TEST_F(CatalogueTest, VariableTemplatesCarryAllNineteenClassFlagsAndTheirType) {
       EXPECT_EQ(set, ((info.classMask >> code) & 1U) != 0) << id << " flag " << code;
     }
   }
+}
+
+TEST_F(CatalogueTest, VariableTypesAndClassesAreDistributedAsTheDeviceHasThem) {
+  // (type code, class mask) -> number of variables.
+  const std::map<std::pair<int, uint32_t>, int> expected = {
+      {{0, 0x1000}, 4},  {{0, 0x4000}, 2},  {{0, 0x4200}, 1},  {{2, 0x1000}, 22},
+      {{2, 0x4000}, 2},  {{3, 0x400}, 1},   {{3, 0x1000}, 8},  {{3, 0x4000}, 55},
+      {{3, 0x4800}, 1},  {{3, 0x8200}, 2},  {{4, 0x1000}, 40}, {{4, 0x4000}, 30},
+      {{4, 0x4200}, 5},  {{4, 0x4800}, 2},  {{4, 0x8200}, 4},  {{5, 0x4000}, 4},
+      {{5, 0x4200}, 13}, {{7, 0x1000}, 4},  {{7, 0x4000}, 19}, {{7, 0x4200}, 1}};
+  std::map<std::pair<int, uint32_t>, int> found;
+  for (const items::CatalogueRow& row : items::kCatalogue) {
+    if (row.kind != DDKIND_VARIABLE) continue;
+    const items::VariableTemplateInfo info = items::variableTemplateInfo(row.id);
+    ++found[{info.typeCode, info.classMask}];
+  }
+  EXPECT_EQ(found, expected);
+  const items::VariableTemplateInfo reserve = items::variableTemplateInfo(5);  // trans1_blk_reserve
+  EXPECT_EQ(reserve.typeCode, 3);
+  EXPECT_EQ(reserve.classMask, 1U << 14);
 }
 
 TEST_F(CatalogueTest, BlockTemplatesCarryBlockKindZero) {
