@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "ddsdk/registry_location.h"
 #include "module/module_strings.h"
 #include "module/platform.h"
 
@@ -25,12 +26,13 @@ std::vector<RegistryValue> deviceKeyValues() {
 }  // namespace
 
 void registerModuleIn(RegistryWriter& registry) {
-  const std::string deviceKey = std::string(kDeviceModulesKey) + "\\" + strings::deviceName.bytes();
+  const std::string deviceKey =
+      std::string(ddsdk::kDeviceModulesKey) + "\\" + strings::deviceName.bytes();
   registry.setValues(deviceKey, deviceKeyValues());
 }
 
 void unregisterModuleFrom(RegistryWriter& registry) {
-  registry.deleteSubkey(kDeviceModulesKey, strings::deviceName.bytes());
+  registry.deleteSubkey(ddsdk::kDeviceModulesKey, strings::deviceName.bytes());
 }
 
 // Nothing may escape through the exports: a registry that fails, however it

@@ -8,9 +8,6 @@
 
 namespace module {
 
-// The parent key of all device modules, below the machine root.
-inline constexpr const char* kDeviceModulesKey = "SOFTWARE\\Tessarin\\PB\\DTMs\\E15";
-
 // Writes or removes this module's device key. Both answer 0 in every case:
 // a registry that cannot be reached or written is left as it is.
 int32_t registerModule();
