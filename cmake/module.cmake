@@ -16,6 +16,13 @@ target_include_directories(ddmodule_core PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(ddmodule_core PUBLIC TSRPBE15StdLibCOM)
 set_target_properties(ddmodule_core PROPERTIES
   CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+# The operating system behind the module: its own path and the registry.
+if(NOT WIN32)
+  target_sources(ddmodule_core PRIVATE
+    ${CMAKE_SOURCE_DIR}/module/platform_linux_module_path.cpp
+    ${CMAKE_SOURCE_DIR}/module/platform_linux_registry.cpp)
+  target_link_libraries(ddmodule_core PUBLIC ${CMAKE_DL_LIBS})
+endif()
 
 add_library(TSRHVPB152b0102M MODULE ${CMAKE_SOURCE_DIR}/module/exports.cpp)
 target_link_libraries(TSRHVPB152b0102M PRIVATE ddmodule_core)

@@ -4,6 +4,7 @@
 #include "host/command.h"
 #include "host/human_output.h"
 #include "host/json_output.h"
+#include "host/module_info.h"
 
 namespace host {
 namespace {
@@ -24,7 +25,11 @@ int runDump(CommandContext& ctx) {
       ctx.out << describeItem(*object, valid, ctx.options.language) << "\n";
     }
   }
-  if (ctx.options.json) ctx.out << nlohmann::json{{"items", items}}.dump(2) << "\n";
+  if (ctx.options.json) {
+    ctx.out << nlohmann::json{{"module", moduleInfoJson(ctx.session.module())}, {"items", items}}
+                   .dump(2)
+            << "\n";
+  }
   return 0;
 }
 

@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "host/command.h"
+#include "host/registry_file.h"
 #include "host/text.h"
 
 namespace host {
@@ -49,7 +50,11 @@ int main(int argc, char** argv) {
   CLI::App app{"ddhost - reference host for the device-description module"};
   app.require_subcommand(1);
   GlobalOptions options;
-  app.add_option("--module", options.modulePath, "the module to load (default: beside ddhost)");
+  std::string device;
+  CLI::Option* moduleOption =
+      app.add_option("--module", options.modulePath, "the module to load (default: beside ddhost)");
+  app.add_option("--device", device, "load the module registered for this device name")
+      ->excludes(moduleOption);
   app.add_option("--trace", options.traceFile,
                  "log every host-interface call as JSON lines (- for stderr)");
   app.add_flag("--json", options.json, "machine-readable output");
@@ -76,6 +81,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   try {
+    if (!device.empty()) options.modulePath = registeredModulePath(device);
     return chosen ? runCommand(*chosen, options) : 2;
   } catch (const UsageError& e) {
     std::cerr << "ddhost: " << e.what() << "\n";

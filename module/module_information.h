@@ -1,5 +1,5 @@
 // The information object: who this module is. It holds no data; every answer
-// is a module-wide constant.
+// is a constant of the module or a copy of a module-wide string.
 #pragma once
 
 #include "ddsdk/module_interfaces.h"
