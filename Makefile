@@ -18,6 +18,8 @@ build: setup
 	@cmake --build $(BUILD) -j$(JOBS)
 
 run: build
+	@./$(BUILD)/ddhost info
+	@echo
 	@./$(BUILD)/ddhost catalogue
 	@echo
 	@./$(BUILD)/ddhost menu DTM_Offline_menu
