@@ -11,7 +11,7 @@
 
 namespace {
 
-using methods_test::RecordingHost;
+using methods_test::MethodsHost;
 
 TEST(MethodsAttributes, TableNamesTheCataloguesMethods) {
   std::set<engine::ItemId> ids;
@@ -47,7 +47,7 @@ TEST(MethodsAttributes, ItemsTheBodiesNameAreTheCataloguesItems) {
 
 TEST(MethodsAttributes, EveryMethodGetsClassAccessLabelAndValidity) {
   constexpr int kClearedCodes[] = {2, 15, 14, 9, 10, 11, 16, 13, 18, 12};
-  RecordingHost host;
+  MethodsHost host;
   for (const methods::MethodRow& row : methods::methodTable()) {
     SCOPED_TRACE(row.name);
     CDDMethod method(host.calc().definition(row.id));
@@ -66,7 +66,7 @@ TEST(MethodsAttributes, EveryMethodGetsClassAccessLabelAndValidity) {
     EXPECT_EQ(method.getValidity(), std::optional<bool>(true));
     EXPECT_TRUE(method.getAttributesAvailable());
   }
-  EXPECT_TRUE(host.recording.reports.empty());
+  EXPECT_TRUE(host.reports().empty());
 }
 
 // A few rows byte for byte against the device's texts.
@@ -110,10 +110,10 @@ TEST(MethodsAttributes, LabelsAndHelpAreTheDevicesTexts) {
     }
     return bytes;
   };
-  RecordingHost host;
+  MethodsHost host;
   for (const Expected& e : cases) {
     SCOPED_TRACE(e.method);
-    CDDMethod method(host.calc().definition(RecordingHost::idOf(e.method)));
+    CDDMethod method(host.calc().definition(MethodsHost::idOf(e.method)));
     host.calc().Calculate(host.context(), &method);
     EXPECT_TRUE(method.classInfo().getClassInfo(static_cast<enumDDMethodClass>(e.classCode)));
     EXPECT_EQ(method.getAccess(), static_cast<enumDDAccessType>(e.access));

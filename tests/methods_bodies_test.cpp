@@ -11,7 +11,7 @@
 
 namespace {
 
-using methods_test::RecordingHost;
+using methods_test::MethodsHost;
 using Calls = std::vector<std::string>;
 
 const char* const kErrorRanges[] = {
@@ -244,7 +244,7 @@ const std::vector<BodyCase>& bodyCases() {
 TEST(MethodsBodies, EffectsOfEachCase) {
   for (const BodyCase& c : bodyCases()) {
     SCOPED_TRACE(std::string(c.method) + ": " + c.what);
-    RecordingHost host;
+    MethodsHost host;
     host.recording.values = c.preset;
     host.recording.result = 3;
     EXPECT_EQ(host.run(c.method), 3);
@@ -257,7 +257,7 @@ TEST(MethodsBodies, EffectsOfEachCase) {
 // Each read of the source is its own call: a digit is read three times, a
 // character below '0' once, one above '9' twice.
 TEST(MethodsBodies, RevisionCharactersAreReadOncePerComparison) {
-  RecordingHost host;
+  MethodsHost host;
   host.recording.values = {{"phys_software_rev_001", '7'},
                            {"phys_software_rev_002", '.'},
                            {"phys_software_rev_003", 'A'}};
@@ -269,7 +269,7 @@ TEST(MethodsBodies, RevisionCharactersAreReadOncePerComparison) {
 }
 
 TEST(MethodsBodies, DensityIsReadTwiceAndHighDensitySendsNothing) {
-  RecordingHost host;
+  MethodsHost host;
   host.recording.values = {{"trans1_density_switch", 1}};
   host.run("meth_trans1_frequency");
   EXPECT_EQ(host.recording.calls,
@@ -279,7 +279,7 @@ TEST(MethodsBodies, DensityIsReadTwiceAndHighDensitySendsNothing) {
 }
 
 TEST(MethodsBodies, CommParamStopsAtTheFirstMismatch) {
-  RecordingHost host;
+  MethodsHost host;
   host.recording.values = {{"PROFIBUS_Profile_Features_Supported", 0}};
   host.run("pre_edit_CommParam");
   EXPECT_EQ(host.recording.only({"GetIntValue", "GetLongValue"}),
@@ -287,14 +287,14 @@ TEST(MethodsBodies, CommParamStopsAtTheFirstMismatch) {
 }
 
 TEST(MethodsBodies, AbortedEditSendsNoReset) {
-  RecordingHost host;
+  MethodsHost host;
   host.recording.abortFromQuestion = 1;
   EXPECT_EQ(host.run("method_phys_factory_reset_device_specific"), -2);
   EXPECT_TRUE(host.recording.only({"WriteCommand", "ClosingCall"}).empty());
 }
 
 TEST(MethodsBodies, AbortAfterRestoringTheLockSkipsTheClosingCall) {
-  RecordingHost host;
+  MethodsHost host;
   host.recording.abortFromQuestion = 1;
   EXPECT_EQ(host.run("post_write_upload_variables"), -2);
   const Calls& calls = host.recording.calls;
@@ -315,7 +315,7 @@ TEST(MethodsBodies, ClosingCallsWhereTheMethodsHaveThem) {
       {"method_set", 0},
   };
   for (const auto& [method, closingCalls] : expected) {
-    RecordingHost host;
+    MethodsHost host;
     host.run(method);
     EXPECT_EQ(host.recording.count("ClosingCall"), closingCalls) << method;
   }
@@ -324,7 +324,7 @@ TEST(MethodsBodies, ClosingCallsWhereTheMethodsHaveThem) {
 // Values assigned by one run are what a later run reads: the pre-edit
 // action saves the setting the post-edit action compares with.
 TEST(MethodsBodies, PreAndPostEditShareTheSavedSetting) {
-  RecordingHost host;
+  MethodsHost host;
   host.recording.values = with(errorRangesAt(2), {{"CommErrorSetting", 1}});
   host.run("pre_edit_CommErrorSetting");
   EXPECT_EQ(host.recording.value("CommErrorSetting"), 2);
@@ -338,7 +338,7 @@ TEST(MethodsBodies, PreAndPostEditShareTheSavedSetting) {
 }
 
 TEST(MethodsBodies, AbortMessageIsTheDevicesText) {
-  RecordingHost host;
+  MethodsHost host;
   host.run("meth_abort");
   EXPECT_EQ(host.recording.value("local_abort"), 1);
   EXPECT_EQ(host.recording.only({"Acknowledge"}),

@@ -13,7 +13,7 @@
 
 namespace {
 
-using methods_test::RecordingHost;
+using methods_test::MethodsHost;
 using Calls = std::vector<std::string>;
 
 bool startsWith(const std::string& text, const char* prefix) {
@@ -32,7 +32,7 @@ bool isDialog(const std::string& call) {
 TEST(MethodsFrame, EveryRunHasTheFrameAroundItsStatements) {
   for (const methods::MethodRow& row : methods::methodTable()) {
     SCOPED_TRACE(row.name);
-    RecordingHost host;
+    MethodsHost host;
     host.recording.result = 5;
     EXPECT_EQ(host.run(row.name), 5);
 
@@ -71,7 +71,7 @@ TEST(MethodsFrame, EveryRunHasTheFrameAroundItsStatements) {
 }
 
 TEST(MethodsFrame, EmptyBodyIsTheFrameAlone) {
-  RecordingHost host;
+  MethodsHost host;
   host.recording.result = 7;
   EXPECT_EQ(host.run("method_set"), 7);
   EXPECT_EQ(host.recording.calls, (Calls{"CreateMethodServices", "Initialize(method_set)",
@@ -79,7 +79,7 @@ TEST(MethodsFrame, EmptyBodyIsTheFrameAlone) {
 }
 
 TEST(MethodsFrame, AbortAfterTheDialogSkipsTheRestAndEndsNormally) {
-  RecordingHost host;
+  MethodsHost host;
   host.recording.abortFromQuestion = 1;
   EXPECT_EQ(host.run("method_phys_factory_reset_params"), -2);
   const Calls& calls = host.recording.calls;
@@ -90,7 +90,7 @@ TEST(MethodsFrame, AbortAfterTheDialogSkipsTheRestAndEndsNormally) {
 }
 
 TEST(MethodsFrame, AbortAfterTheFirstOfSeveralCommandsSendsNoOther) {
-  RecordingHost host;
+  MethodsHost host;
   host.recording.abortFromQuestion = 1;
   EXPECT_EQ(host.run("meth_write_ser_num"), -2);
   EXPECT_EQ(host.recording.only({"WriteCommand"}),
@@ -105,9 +105,9 @@ TEST(MethodsFrame, SuppressedAbortRunsEveryBodyToItsEnd) {
        {"meth_write_ser_num", "method_phys_factory_reset_warm", "post_write_upload_variables",
         "method_phys_factory_reset_device_specific"}) {
     SCOPED_TRACE(name);
-    RecordingHost plain;
+    MethodsHost plain;
     plain.run(name);
-    RecordingHost aborting;
+    MethodsHost aborting;
     aborting.recording.abortFromQuestion = 1;
     aborting.run(name, /*suppressAbort=*/true);
     EXPECT_EQ(aborting.recording.calls, plain.recording.calls);
@@ -116,7 +116,7 @@ TEST(MethodsFrame, SuppressedAbortRunsEveryBodyToItsEnd) {
 }
 
 TEST(MethodsFrame, OtherExceptionsPassThroughAndStillReleaseTheRun) {
-  RecordingHost host;
+  MethodsHost host;
   host.recording.failingCommand = "write_phys_factory_reset";
   // The warm start hands over locals whose values live on the run's chain.
   EXPECT_THROW(host.run("method_phys_factory_reset_warm"), std::runtime_error);
@@ -126,19 +126,19 @@ TEST(MethodsFrame, OtherExceptionsPassThroughAndStillReleaseTheRun) {
 }
 
 TEST(MethodsFrame, ItemsThatAreNoMethodsAreNotRun) {
-  RecordingHost host;
+  MethodsHost host;
   CDDMethod variable(host.calc().definition(115));  // phys_factory_reset
   EXPECT_EQ(host.calc().ExecuteMethod(nullptr, &variable, nullptr, false), -1);
-  EXPECT_EQ(host.recording.reports, (Calls{":   0,  0 : illegal method ID (execute)"}));
+  EXPECT_EQ(host.reports(), (Calls{":   0,  0 : illegal method ID (execute)"}));
 
   CDDMethod negative(CDDDefinition(-1, "x", DDKIND_METHOD));
   EXPECT_EQ(host.calc().ExecuteMethod(nullptr, &negative, nullptr, false), -1);
-  EXPECT_EQ(host.recording.reports.size(), 1u);
+  EXPECT_EQ(host.reports().size(), 1u);
   EXPECT_EQ(host.recording.servicesCreated, 0);
 }
 
 TEST(MethodsFrame, LocalsAreHandedOverByNameInTheMethodsOrder) {
-  RecordingHost host;
+  MethodsHost host;
   host.run("method_phys_factory_reset_warm");
   host.run("method_phys_factory_reset_device_specific");
   host.run("method_phys_factory_reset_params");

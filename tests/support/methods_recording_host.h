@@ -13,13 +13,13 @@
 #include "ddsdk/host_interfaces.h"
 #include "engine/attribute_calculation.h"
 #include "items/data/catalogue.h"
+#include "tests/support/recording_host.h"
 
 namespace methods_test {
 
 struct Recording {
   std::vector<std::string> calls;
   std::map<std::string, long> values;
-  std::vector<std::string> reports;
   // IsAbortRequested answers true from this call on (1-based); 0: never.
   int abortFromQuestion = 0;
   int abortQuestions = 0;
@@ -141,19 +141,26 @@ class RecordingServices final : public MethodServices {
   Recording& r_;
 };
 
-// CalcHost, ItemStore and MessageSink around one calculation object with its
-// catalogue built.
-class RecordingHost final : public CalcHost, public ItemStore, public MessageSink {
+// The shared recording host around one calculation object with its
+// catalogue built; method runs get RecordingServices on `recording`.
+class MethodsHost {
  public:
-  RecordingHost() {
-    calc_.Init(this);
+  MethodsHost() {
+    host_.methodServices = [this] {
+      recording.calls.push_back("CreateMethodServices");
+      return new RecordingServices(recording);
+    };
+    calc_.Init(&host_);
     calc_.BuildCatalogue();
   }
-  ~RecordingHost() { calc_.Exit(); }
+  ~MethodsHost() { calc_.Exit(); }
+  MethodsHost(const MethodsHost&) = delete;
+  MethodsHost& operator=(const MethodsHost&) = delete;
 
   Recording recording;
   engine::AttributeCalculation& calc() { return calc_; }
   CalculationContext* context() { return nullptr; }
+  const std::vector<std::string>& reports() const { return host_.reports; }
 
   static engine::ItemId idOf(const std::string& name) {
     for (const items::CatalogueRow& row : items::kCatalogue) {
@@ -162,40 +169,15 @@ class RecordingHost final : public CalcHost, public ItemStore, public MessageSin
     throw std::invalid_argument("no item " + name);
   }
 
-  // Executes the item as the host would, with a method object built from
-  // the item's catalogue definition.
+  // Executes the item as a host would, with a method object built from the
+  // item's catalogue definition.
   int32_t run(const std::string& name, bool suppressAbort = false) {
     CDDMethod method(calc_.definition(idOf(name)));
     return calc_.ExecuteMethod(context(), &method, nullptr, suppressAbort);
   }
 
-  // ---- CalcHost
-  MethodServices* CreateMethodServices(CalculationContext*) override {
-    recording.calls.push_back("CreateMethodServices");
-    return new RecordingServices(recording);
-  }
-  ItemStore* GetItemStore() override { return this; }
-  MessageSink* GetMessageSink() override { return this; }
-
-  // ---- MessageSink
-  long Report(const CStrPP& text) override {
-    recording.reports.push_back(text.bytes());
-    return 0;
-  }
-
-  // ---- ItemStore: the catalogue build is accepted and forgotten.
-  long AddItem(CDDObject*) override { return 0; }
-  long AddRequestVariables(CDDTransactionRef*, CDDDefinitionSet*) override { return 0; }
-  long AddReplyVariables(CDDTransactionRef*, CDDDefinitionSet*) override { return 0; }
-  long AddVariableRelations(CDDDefinition*, CDDDefinitionSet*) override { return 0; }
-  CDDBlock* CopyBlock(CalculationContext*, CDDDefinition*) override { return nullptr; }
-  CDDCollection* CopyCollection(CalculationContext*, CDDDefinition*) override { return nullptr; }
-  CDDObject* ResolveMember(CalculationContext*, CDDCollection*, CStrPP) override { return nullptr; }
-  CDDCommonVariant* GetVariableValue(CalculationContext*, CDDDefinition* variable) override {
-    return new CDDCommonVariant(recording.value(variable->getName().bytes()));
-  }
-
  private:
+  testing_support::RecordingHost host_;
   engine::AttributeCalculation calc_;
 };
 
