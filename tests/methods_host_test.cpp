@@ -1,0 +1,206 @@
+// The host side of method runs: the simulated device, the --state file and
+// the MethodServices of `ddhost run`, on a session with the real module.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "host/device_store.h"
+#include "host/method_services.h"
+#include "host/null_method_services.h"
+#include "host/session.h"
+#include "host/state_file.h"
+
+namespace {
+
+using namespace host;
+
+// A command as the module builds it: transaction 0 with its data items.
+std::unique_ptr<CDDCommand> fixtureCommand(const char* name, bool write,
+                                           std::vector<const char*> variables) {
+  auto command = std::make_unique<CDDCommand>(CDDDefinition(1, name, DDKIND_COMMAND));
+  auto* transaction = new CDDTransaction(0);
+  auto* carried = new CDDDataItemList();
+  for (const char* variable : variables) {
+    CDDDataItem item;
+    item.putKind(DDDATAITEM_REFERENCE);
+    item.getReference()->putDefinition(CDDDefinition(2, variable, DDKIND_VARIABLE));
+    carried->Add(item, -1, -1);
+  }
+  CDDDataItem constant;  // only references carry variables
+  carried->Add(constant, -1, -1);
+  transaction->setRequest(write ? carried : new CDDDataItemList());
+  transaction->setReply(write ? new CDDDataItemList() : carried);
+  auto* set = new CDDTransactionSet();
+  set->Insert(*transaction);
+  delete transaction;
+  command->setTransactionSet(set);
+  return command;
+}
+
+TEST(MethodsHostDevice, WriteThenReadRoundTrips) {
+  const auto write = fixtureCommand("write_x", true, {"quality", "limit"});
+  const auto read = fixtureCommand("read_x", false, {"quality", "limit"});
+  const CommandVariables written = commandVariables(*write);
+  EXPECT_EQ(written.request, (std::vector<std::string>{"quality", "limit"}));
+  EXPECT_TRUE(written.reply.empty());
+  EXPECT_EQ(commandVariables(*read).reply, written.request);
+
+  ValueStore values;
+  values.set("quality", CDDCommonVariant(0));
+  values.set("limit", CDDCommonVariant(0));
+  DeviceStore device;
+  device.seed(values);
+
+  values.set("quality", CDDCommonVariant(128));
+  values.set("limit", CDDCommonVariant(3));
+  EXPECT_EQ(device.write(written, values).size(), 2u);
+  values.set("quality", CDDCommonVariant(0));
+  values.set("limit", CDDCommonVariant(0));
+  EXPECT_EQ(device.read(commandVariables(*read), values).size(), 2u);
+  EXPECT_EQ(values.get("quality")->getInt(), 128);
+  EXPECT_EQ(values.get("limit")->getInt(), 3);
+}
+
+TEST(MethodsHostDevice, ReadBeforeAnyWriteGivesTheHostsStartingValues) {
+  const auto read = fixtureCommand("read_x", false, {"x", "unknown"});
+  ValueStore values;
+  values.set("x", CDDCommonVariant(7));
+  DeviceStore device;
+  device.seed(values);
+  values.set("x", CDDCommonVariant(9));
+  values.set("unknown", CDDCommonVariant(5));
+  EXPECT_EQ(device.read(commandVariables(*read), values), (std::vector<std::string>{"x"}));
+  EXPECT_EQ(values.get("x")->getInt(), 7);
+  EXPECT_EQ(values.get("unknown")->getInt(), 5);
+
+  const CDDCommand bare(CDDDefinition(3, "read_y", DDKIND_COMMAND));
+  EXPECT_TRUE(commandVariables(bare).reply.empty());
+}
+
+class MethodsHostSession : public ::testing::Test {
+ protected:
+  void SetUp() override { session.open(); }
+  Trace trace;
+  Session session{DD_MODULE_PATH, trace};
+};
+
+TEST_F(MethodsHostSession, StateFileKeepsValuesAndDevice) {
+  const std::string path = ::testing::TempDir() + "methods_state.json";
+  std::remove(path.c_str());
+  DeviceStore device;
+  EXPECT_FALSE(loadState(path, session, device).found);
+
+  session.values().set("phys_write_locking", CDDCommonVariant(41613));
+  session.values().set("phys_tag_desc", CDDCommonVariant("F\xfcllstand"));
+  session.values().set("phys_dev_sw_nummber", CDDCommonVariant(4000000000L));
+  session.values().set("trans1_frequency_switch_low_ld", CDDCommonVariant(0.25));
+  device.set("phys_write_locking", CDDCommonVariant(5672));
+  saveState(path, session.values(), device);
+
+  Trace quiet;
+  Session later(DD_MODULE_PATH, quiet);
+  later.open();
+  DeviceStore laterDevice;
+  const LoadedState loaded = loadState(path, later, laterDevice);
+  EXPECT_TRUE(loaded.found);
+  EXPECT_TRUE(loaded.hadDevice);
+  for (const auto& [name, value] : session.values().all()) {
+    ASSERT_TRUE(later.values().get(name)) << name;
+    EXPECT_EQ(*later.values().get(name), value) << name;
+    EXPECT_EQ(later.values().get(name)->getType(), value.getType()) << name;
+  }
+  EXPECT_EQ(laterDevice.get("phys_write_locking")->getInt(), 5672);
+  std::remove(path.c_str());
+}
+
+TEST_F(MethodsHostSession, StateFileThatIsNoStateChangesNothing) {
+  const std::string path = ::testing::TempDir() + "methods_bad_state.json";
+  const char* contents[] = {
+      "not json",
+      R"({"device": {}})",
+      R"({"values": {"phys_write_locking": {"int": 1}, "read_pv_d": {"int": 1}}})",
+      R"({"values": {"phys_write_locking": 5}})",
+      R"({"values": {"phys_write_locking": {"int": 99999999999}}})",
+  };
+  for (const char* content : contents) {
+    std::ofstream(path) << content;
+    DeviceStore device;
+    const auto before = session.values().all();
+    EXPECT_THROW(loadState(path, session, device), std::invalid_argument) << content;
+    EXPECT_EQ(session.values().all().size(), before.size());
+    EXPECT_EQ(*session.values().get("phys_write_locking"), before.at("phys_write_locking"));
+  }
+  std::remove(path.c_str());
+}
+
+// The module's runs through HostMethodServices: values stay for later runs,
+// dialogs take scripted answers, aborts come from the N-th question on.
+class MethodsHostRuns : public MethodsHostSession {
+ protected:
+  void SetUp() override {
+    MethodsHostSession::SetUp();
+    device.seed(session.values());
+    session.methodServicesFactory = [this](CalculationContext*) {
+      return new HostMethodServices(runHost);
+    };
+  }
+  void TearDown() override {
+    session.methodServicesFactory = [](CalculationContext*) { return new NullMethodServices(); };
+  }
+  int run(const char* method, bool suppressAbort = false) {
+    runHost.calls.clear();
+    return session.executeMethod(*session.find(method), suppressAbort, nullptr);
+  }
+
+  DeviceStore device;
+  ScriptedDialogs dialogs{{4}, {{"phys_factory_reset", "3158"}}};
+  MethodRunHost runHost{session, device, dialogs};
+};
+
+TEST_F(MethodsHostRuns, ValuesAssignedInOneRunAreReadInTheNext) {
+  session.values().set("phys_write_locking_DIAGNOSTIC", CDDCommonVariant(41613));
+  session.values().set("phys_write_locking", CDDCommonVariant(47250));
+  EXPECT_EQ(run("pre_write_upload_variables"), 0);
+  EXPECT_EQ(run("post_write_upload_variables"), 0);
+  EXPECT_EQ(session.values().get("phys_write_locking")->getLong(), 41613);
+  EXPECT_EQ(runHost.calls,
+            (std::vector<std::string>{"Initialize(post_write_upload_variables)",
+                                      "GetIntValue(phys_write_locking_BACKUP) -> 41613",
+                                      "AssignInt(phys_write_locking, 41613) -> true",
+                                      "WriteCommand(write_phys_write_locking) -> 0",
+                                      "IsAbortRequested() -> false", "ClosingCall() -> 0",
+                                      "GetResult() -> 0"}));
+}
+
+TEST_F(MethodsHostRuns, DialogsTakeTheScriptedAnswers) {
+  run("method_phys_factory_reset_device_specific");
+  EXPECT_EQ(session.values().get("phys_factory_reset")->getLong(), 3158);
+  run("meth_abort");
+  EXPECT_NE(std::find(runHost.calls.begin(), runHost.calls.end(),
+                      "Acknowledge(\"Process was aborted,\\nsettings are possibly not "
+                      "completed.\", 0) -> 4"),
+            runHost.calls.end());
+}
+
+TEST_F(MethodsHostRuns, AbortIsAnsweredFromTheNthQuestionOn) {
+  runHost.abortAfter = 2;
+  EXPECT_EQ(run("meth_write_ser_num"), -2);
+  int writes = 0;
+  for (const std::string& call : runHost.calls) writes += call.rfind("WriteCommand", 0) == 0;
+  EXPECT_EQ(writes, 2);
+  EXPECT_EQ(runHost.abortQuestions, 2);
+}
+
+TEST_F(MethodsHostRuns, AssignmentsTheHostCannotTakeAreRefused) {
+  HostMethodServices services(runHost);
+  EXPECT_FALSE(services.AssignInt("no_such_variable", 1));
+  EXPECT_FALSE(services.AssignInt("read_pv_d", 1));
+  session.values().set("phys_tag_desc", CDDCommonVariant("tag"));
+  EXPECT_FALSE(services.AssignLong("phys_tag_desc", 1));  // a text
+  EXPECT_FALSE(session.values().has("no_such_variable"));
+  EXPECT_EQ(services.ReadCommand("phys_write_locking"), -1);
+}
+
+}  // namespace
