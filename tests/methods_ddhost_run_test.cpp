@@ -1,0 +1,136 @@
+// `ddhost run` as a script uses it: results, calls, changed values, the
+// state file between commands, and bad input.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace {
+
+using nlohmann::json;
+
+struct Result {
+  int status;
+  std::string out;
+};
+
+// Runs ddhost with stdin closed (so no dialog asks on a terminal).
+Result ddhost(const std::string& arguments) {
+  const std::string command =
+      std::string(DD_HOST_PATH) + " " + arguments + " </dev/null 2>/dev/null";
+  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+  std::string out;
+  std::array<char, 4096> buffer{};
+  while (fgets(buffer.data(), buffer.size(), pipe.get())) out += buffer.data();
+  const int raw = pclose(pipe.release());
+  return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, out};
+}
+
+json runJson(const std::string& arguments, int expectedStatus = 0) {
+  const Result r = ddhost("--json run " + arguments);
+  EXPECT_EQ(r.status, expectedStatus) << arguments;
+  return json::parse(r.out);
+}
+
+size_t countCalls(const json& run, const std::string& prefix) {
+  return static_cast<size_t>(std::count_if(
+      run["calls"].begin(), run["calls"].end(),
+      [&](const json& call) { return call.get<std::string>().rfind(prefix, 0) == 0; }));
+}
+
+TEST(MethodsDdhostRun, SoftwareRevisionFromItsCharacters) {
+  const json run = runJson(
+      "GetNumericSoftwareRevision --set phys_software_rev_001=48 --set phys_software_rev_002=49 "
+      "--set phys_software_rev_003=46 --set phys_software_rev_004=48 "
+      "--set phys_software_rev_005=50");
+  EXPECT_EQ(run["method"], "GetNumericSoftwareRevision");
+  EXPECT_EQ(run["result"], 0);
+  EXPECT_EQ(run["values"]["phys_software_rev_numeric"], 102);
+  EXPECT_EQ(run["calls"][1], "ReadCommand(read_phys_software_rev_numeric) -> 0");
+}
+
+TEST(MethodsDdhostRun, AbortStopsTheResetUnlessSuppressed) {
+  const json aborted = runJson("method_phys_factory_reset_params --abort-after 1", 1);
+  EXPECT_EQ(aborted["result"], -2);
+  EXPECT_EQ(countCalls(aborted, "NotifyAbort(0)"), 1u);
+  EXPECT_EQ(countCalls(aborted, "SetResult(-2)"), 1u);
+  EXPECT_EQ(countCalls(aborted, "WriteCommand"), 0u);
+  EXPECT_TRUE(aborted["values"].empty());
+
+  const json suppressed =
+      runJson("method_phys_factory_reset_params --abort-after 1 --suppress-abort");
+  EXPECT_EQ(suppressed["result"], 0);
+  EXPECT_EQ(countCalls(suppressed, "NotifyAbort"), 0u);
+  EXPECT_EQ(countCalls(suppressed, "WriteCommand(write_phys_factory_reset)"), 1u);
+  EXPECT_EQ(countCalls(suppressed, "ClosingCall"), 2u);
+  EXPECT_EQ(suppressed["values"]["phys_factory_reset"], 1);
+}
+
+// The pre-edit action saves the setting into the state file; the post-edit
+// action, a separate command, finds it there.
+TEST(MethodsDdhostRun, PreAndPostEditThroughOneStateFile) {
+  const std::string state = ::testing::TempDir() + "methods_comm_error_state.json";
+  std::remove(state.c_str());
+  const json pre =
+      runJson("pre_edit_CommErrorSetting --state " + state + " --set CommErrorSetting=1");
+  EXPECT_EQ(pre["values"]["CommErrorSettingSav"], 1);
+  EXPECT_EQ(pre["values"]["CommErrorSetting"], 0);  // every range ignored by default
+
+  // The user picks "default handling" in between.
+  const json post = runJson("post_edit_CommErrorSetting --state " + state +
+                            " --set CommErrorSetting=2 --set CommError_ShowIgnoredErrors=0");
+  EXPECT_EQ(post["values"]["CommError_ShowIgnoredErrors"], 1);
+  EXPECT_EQ(post["values"]["CommError_00B1_00B1"], 1);
+  EXPECT_FALSE(post["values"].contains("CommError_00B0_00B0"));  // stays 0
+  EXPECT_EQ(post["calls"].back(), "GetResult() -> 0");
+
+  // Run again with nothing changed: the setting now equals the saved one.
+  runJson("pre_edit_CommErrorSetting --state " + state);
+  const json again = runJson("post_edit_CommErrorSetting --state " + state);
+  EXPECT_EQ(countCalls(again, "AssignLong"), 0u);
+  EXPECT_EQ(countCalls(again, "AssignInt"), 26u);
+  std::remove(state.c_str());
+}
+
+TEST(MethodsDdhostRun, VariableIsNoMethod) {
+  const json run = runJson("phys_factory_reset", 1);
+  EXPECT_EQ(run["result"], -1);
+  EXPECT_EQ(run["reports"], json::array({":   0,  0 : illegal method ID (execute)"}));
+  EXPECT_TRUE(run["calls"].empty());
+}
+
+TEST(MethodsDdhostRun, ReadableTranscriptInTheChosenLanguage) {
+  const Result r = ddhost(
+      "--lang de run method_phys_factory_reset_device_specific --edit phys_factory_reset=9607");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_NE(r.out.find("edit      R\xc3\xbc"
+                       "cksetzen\n"),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("phys_factory_reset = 9607"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("write     write_phys_factory_reset"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("result 0"), std::string::npos) << r.out;
+}
+
+TEST(MethodsDdhostRun, BadRunOptionsAreUsageErrors) {
+  const std::string state = ::testing::TempDir() + "methods_not_a_state.json";
+  std::ofstream(state) << "[1, 2]";
+  const char* cases[] = {
+      "run no_such_method",
+      "run method_set --edit read_pv_d=1",
+      "run method_set --edit phys_factory_reset=abc",
+      "run method_set --edit missing_equals",
+      "run method_set --abort-after -1",
+  };
+  for (const char* arguments : cases) EXPECT_EQ(ddhost(arguments).status, 2) << arguments;
+  EXPECT_EQ(ddhost("run method_set --state " + state).status, 2);
+  std::remove(state.c_str());
+}
+
+}  // namespace
