@@ -90,11 +90,16 @@ const std::vector<BodyCase>& bodyCases() {
       {"reset of the parameters",
        "method_phys_factory_reset_params",
        {},
-       {"AssignInt(phys_factory_reset,1)", "WriteCommand(write_phys_factory_reset)"}},
+       {"Acknowledge(Factory Reset  |de|R\xfc"
+        "cksetzen in Auslieferzustand  |fr|Remise \xe0 l'\xe9tat de livraison  |it|Reset allo "
+        "stato d fornitura  |es|Reposici\xf3n al estado original de suministro,0)",
+        "AssignInt(phys_factory_reset,1)", "WriteCommand(write_phys_factory_reset)"}},
       {"warm start",
        "method_phys_factory_reset_warm",
        {},
-       {"AssignInt(phys_factory_reset,3158)", "WriteCommand(write_phys_factory_reset)"}},
+       {"Acknowledge(Warm start|de|Warmstart|fr|D\xe9marrage \xe0 chaud|it|Avvio a "
+        "caldo|sp|Arranque en caliente,0)",
+        "AssignInt(phys_factory_reset,3158)", "WriteCommand(write_phys_factory_reset)"}},
       {"bus address",
        "method_phys_factory_reset_address",
        {},

@@ -5,8 +5,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "host/device_store.h"
+#include "host/method_dialogs.h"
 #include "host/method_services.h"
 #include "host/null_method_services.h"
 #include "host/session.h"
@@ -201,6 +203,35 @@ TEST_F(MethodsHostRuns, AssignmentsTheHostCannotTakeAreRefused) {
   EXPECT_FALSE(services.AssignLong("phys_tag_desc", 1));  // a text
   EXPECT_FALSE(session.values().has("no_such_variable"));
   EXPECT_EQ(services.ReadCommand("phys_write_locking"), -1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MethodsHostDialogs, TerminalAsksUntilTheAnswerFits) {
+  std::istringstream in("abc\n7\n\nx\n12\n\n");
+  std::ostringstream out;
+  host::TerminalDialogs dialogs(in, out);
+  auto onlyNumbers = [](const std::string& text) -> std::string {
+    return text.find_first_not_of("0123456789") == std::string::npos ? "" : "a number, please";
+  };
+  EXPECT_EQ(dialogs.acknowledge("Reset?"), 7);
+  EXPECT_EQ(dialogs.acknowledge("Again?"), 0);  // Enter
+  EXPECT_EQ(dialogs.edit("Reset", "phys_factory_reset", "0", onlyNumbers), "12");
+  EXPECT_EQ(dialogs.edit("Reset", "phys_factory_reset", "12", onlyNumbers), std::nullopt);
+  EXPECT_EQ(dialogs.acknowledge("At the end of input"), 0);
+  EXPECT_NE(out.str().find("a number, please"), std::string::npos);
+}
+
+TEST(MethodsHostDialogs, ScriptedAnswersInOrderThenZero) {
+  host::ScriptedDialogs dialogs({3, 5}, {{"phys_factory_reset", "9607"}});
+  auto any = [](const std::string&) { return std::string(); };
+  EXPECT_EQ(dialogs.acknowledge("a"), 3);
+  EXPECT_EQ(dialogs.acknowledge("b"), 5);
+  EXPECT_EQ(dialogs.acknowledge("c"), 0);
+  EXPECT_EQ(dialogs.edit("p", "phys_factory_reset", "0", any), "9607");
+  EXPECT_EQ(dialogs.edit("p", "trans1_density_switch", "0", any), std::nullopt);
 }
 
 }  // namespace
