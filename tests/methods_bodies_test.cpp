@@ -253,8 +253,8 @@ TEST(MethodsBodies, EffectsOfEachCase) {
     host.recording.values = c.preset;
     host.recording.result = 3;
     EXPECT_EQ(host.run(c.method), 3);
-    EXPECT_EQ(host.recording.only(
-                  {"Assign", "ReadCommand", "WriteCommand", "EditVariable", "ShowMessage"}),
+    EXPECT_EQ(host.recording.only({"Assign", "ReadCommand", "WriteCommand", "Acknowledge",
+                                   "EditVariable", "ShowMessage"}),
               c.effects);
   }
 }
