@@ -50,7 +50,8 @@ CDDCommonVariant variantFromJson(const json& value) {
   if (!value.is_object() || value.size() != 1) {
     throw std::invalid_argument("a value is written as {\"int\": 5}, {\"string\": \"x\"}, ...");
   }
-  const auto& [kind, content] = *value.items().begin();
+  const std::string kind = value.begin().key();
+  const json& content = value.begin().value();
   if (kind == "int" && content.is_number_integer()) {
     const auto number = content.get<long long>();
     if (number < INT32_MIN || number > INT32_MAX) throw std::invalid_argument("int out of range");
