@@ -98,6 +98,28 @@ TEST(MethodsDdhostRun, PreAndPostEditThroughOneStateFile) {
   std::remove(state.c_str());
 }
 
+// The post-write action sends the restored lock; a later pre-read action
+// reads it back from the device although the host's value changed between.
+TEST(MethodsDdhostRun, WrittenLockIsReadBackFromTheDevice) {
+  const std::string state = ::testing::TempDir() + "methods_round_trip_state.json";
+  std::remove(state.c_str());
+  const json written = runJson("post_write_upload_variables --state " + state +
+                               " --set phys_write_locking_BACKUP=41613");
+  EXPECT_EQ(written["values"]["phys_write_locking"], 41613);
+
+  json saved;
+  std::ifstream(state) >> saved;
+  // {"int": 41613} or the like, as the variable's type has it.
+  EXPECT_EQ(saved["device"]["phys_write_locking"].begin().value(), 41613);
+  saved["values"]["phys_write_locking"] = {{"int", 0}};
+  std::ofstream(state) << saved.dump();
+
+  const json read = runJson("pre_read_download_variables --state " + state);
+  EXPECT_EQ(read["calls"][1], "ReadCommand(read_phys_write_locking) -> 0");
+  EXPECT_EQ(read["values"]["phys_write_locking"], 41613);
+  std::remove(state.c_str());
+}
+
 TEST(MethodsDdhostRun, VariableIsNoMethod) {
   const json run = runJson("phys_factory_reset", 1);
   EXPECT_EQ(run["result"], -1);
