@@ -84,22 +84,6 @@ void prepareValues(CommandContext& ctx, DeviceStore& device) {
   }
 }
 
-nlohmann::json plainJson(const CDDCommonVariant& value) {
-  switch (value.getType()) {
-    case CDDCommonVariant::Bool:
-      return value.getBool();
-    case CDDCommonVariant::Int:
-    case CDDCommonVariant::Long:
-      return value.getLong();
-    case CDDCommonVariant::Double:
-      return value.getDouble();
-    case CDDCommonVariant::String:
-      return cp1252ToUtf8(value.getString().bytes());
-    default:
-      return nullptr;
-  }
-}
-
 // The variables whose value the run changed (or gave a first value).
 std::map<std::string, CDDCommonVariant> changedValues(
     const std::map<std::string, CDDCommonVariant>& before, const ValueStore& after) {
@@ -158,7 +142,7 @@ int runRun(CommandContext& ctx) {
 
   if (ctx.options.json) {
     nlohmann::json values = nlohmann::json::object();
-    for (const auto& [name, value] : changed) values[cp1252ToUtf8(name)] = plainJson(value);
+    for (const auto& [name, value] : changed) values[cp1252ToUtf8(name)] = variantJson(value);
     nlohmann::json reported = nlohmann::json::array();
     for (const std::string& report : reports) reported.push_back(cp1252ToUtf8(report));
     ctx.out << nlohmann::json{{"method", options.method},

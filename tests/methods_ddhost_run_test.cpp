@@ -51,7 +51,7 @@ TEST(MethodsDdhostRun, SoftwareRevisionFromItsCharacters) {
       "--set phys_software_rev_005=50");
   EXPECT_EQ(run["method"], "GetNumericSoftwareRevision");
   EXPECT_EQ(run["result"], 0);
-  EXPECT_EQ(run["values"]["phys_software_rev_numeric"], 102);
+  EXPECT_EQ(run["values"]["phys_software_rev_numeric"], (json{{"int", 102}}));
   EXPECT_EQ(run["calls"][1], "ReadCommand(read_phys_software_rev_numeric) -> 0");
 }
 
@@ -69,7 +69,7 @@ TEST(MethodsDdhostRun, AbortStopsTheResetUnlessSuppressed) {
   EXPECT_EQ(countCalls(suppressed, "NotifyAbort"), 0u);
   EXPECT_EQ(countCalls(suppressed, "WriteCommand(write_phys_factory_reset)"), 1u);
   EXPECT_EQ(countCalls(suppressed, "ClosingCall"), 2u);
-  EXPECT_EQ(suppressed["values"]["phys_factory_reset"], 1);
+  EXPECT_EQ(suppressed["values"]["phys_factory_reset"], (json{{"int", 1}}));
 }
 
 // The pre-edit action saves the setting into the state file; the post-edit
@@ -79,14 +79,15 @@ TEST(MethodsDdhostRun, PreAndPostEditThroughOneStateFile) {
   std::remove(state.c_str());
   const json pre =
       runJson("pre_edit_CommErrorSetting --state " + state + " --set CommErrorSetting=1");
-  EXPECT_EQ(pre["values"]["CommErrorSettingSav"], 1);
-  EXPECT_EQ(pre["values"]["CommErrorSetting"], 0);  // every range ignored by default
+  EXPECT_EQ(pre["values"]["CommErrorSettingSav"], (json{{"int", 1}}));
+  EXPECT_EQ(pre["values"]["CommErrorSetting"],
+            (json{{"int", 0}}));  // every range ignored by default
 
   // The user picks "default handling" in between.
   const json post = runJson("post_edit_CommErrorSetting --state " + state +
                             " --set CommErrorSetting=2 --set CommError_ShowIgnoredErrors=0");
-  EXPECT_EQ(post["values"]["CommError_ShowIgnoredErrors"], 1);
-  EXPECT_EQ(post["values"]["CommError_00B1_00B1"], 1);
+  EXPECT_EQ(post["values"]["CommError_ShowIgnoredErrors"], (json{{"int", 1}}));
+  EXPECT_EQ(post["values"]["CommError_00B1_00B1"], (json{{"int", 1}}));
   EXPECT_FALSE(post["values"].contains("CommError_00B0_00B0"));  // stays 0
   EXPECT_EQ(post["calls"].back(), "GetResult() -> 0");
 
@@ -105,7 +106,7 @@ TEST(MethodsDdhostRun, WrittenLockIsReadBackFromTheDevice) {
   std::remove(state.c_str());
   const json written = runJson("post_write_upload_variables --state " + state +
                                " --set phys_write_locking_BACKUP=41613");
-  EXPECT_EQ(written["values"]["phys_write_locking"], 41613);
+  EXPECT_EQ(written["values"]["phys_write_locking"], (json{{"int", 41613}}));
 
   json saved;
   std::ifstream(state) >> saved;
@@ -116,7 +117,7 @@ TEST(MethodsDdhostRun, WrittenLockIsReadBackFromTheDevice) {
 
   const json read = runJson("pre_read_download_variables --state " + state);
   EXPECT_EQ(read["calls"][1], "ReadCommand(read_phys_write_locking) -> 0");
-  EXPECT_EQ(read["values"]["phys_write_locking"], 41613);
+  EXPECT_EQ(read["values"]["phys_write_locking"], (json{{"int", 41613}}));
   std::remove(state.c_str());
 }
 
