@@ -1,12 +1,15 @@
 // Loads a device module and looks up its five exports.
 #pragma once
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 
 #include "ddsdk/module_interfaces.h"
 
 namespace host {
+
+class SharedLibrary;
 
 // A module that cannot be loaded or lacks an export.
 class ModuleLoadError : public std::runtime_error {
@@ -31,7 +34,7 @@ class ModuleLoader {
  private:
   void* symbol(const char* name);
   std::string path_;
-  void* handle_ = nullptr;
+  std::unique_ptr<SharedLibrary> library_;
 };
 
 // The module that sits beside the running ddhost binary.

@@ -29,11 +29,13 @@ CDDCommonVariant zeroOfType(int typeCode) {
 
 namespace {
 
-long parseInteger(const std::string& text) {
+// 64 bits wide on every platform (long has only 32 on Windows), so that the
+// range check below sees the number as written.
+long long parseInteger(const std::string& text) {
   if (text.empty()) throw std::invalid_argument("empty number");
   errno = 0;
   char* end = nullptr;
-  const long value = std::strtol(text.c_str(), &end, 0);
+  const long long value = std::strtoll(text.c_str(), &end, 0);
   if (errno != 0 || end == nullptr || *end != '\0') {
     throw std::invalid_argument("'" + text + "' is not an integer");
   }
@@ -110,12 +112,12 @@ CDDCommonVariant parseValue(const std::string& text, int typeCode) {
     case DDTYPE_ASCII:
       return CDDCommonVariant(CStrPP(utf8ToCp1252(text)));
     default: {
-      const long value = parseInteger(text);
-      if (value < -2147483648L || value > 4294967295L) {
+      const long long value = parseInteger(text);
+      if (value < -2147483648LL || value > 4294967295LL) {
         throw std::invalid_argument("'" + text + "' is out of range");
       }
       // Values above the int range (unsigned 4-byte) are kept as long.
-      if (value > 2147483647L) return CDDCommonVariant(value);
+      if (value > 2147483647LL) return CDDCommonVariant(static_cast<long>(value));
       return CDDCommonVariant(static_cast<int>(value));
     }
   }
