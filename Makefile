@@ -2,11 +2,13 @@
 # set-up first.
 BUILD      := build
 ASAN_BUILD := build-asan
+WIN32_BUILD := build-win32
+WIN64_BUILD := build-win64
 JOBS       ?= $(shell nproc)
 DD_WERROR  ?= OFF
 CMAKE_ARGS := -DDD_WERROR=$(DD_WERROR)
 
-.PHONY: all setup build run test test-asan clean
+.PHONY: all setup build run test test-asan windows test-windows clean
 
 all: build
 
@@ -26,6 +28,8 @@ run: build
 
 test: build
 	@ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)
+	@if $(HAVE_WINDOWS_TOOLS); then $(MAKE) --no-print-directory test-windows; \
+	else echo "test: no mingw-w64 cross compilers or Wine here; skipping the Windows tests"; fi
 	@$(MAKE) --no-print-directory test-asan
 
 # The same tests under AddressSanitizer and UndefinedBehaviorSanitizer; a leak
@@ -36,5 +40,24 @@ test-asan: setup
 	@ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 		ctest --test-dir $(ASAN_BUILD) --output-on-failure -j$(JOBS)
 
+# The Windows build: 32-bit (the module's home) and 64-bit DLLs, ddhost.exe and
+# the Windows test host, cross-compiled with mingw-w64. The resources take the
+# pictures the Linux build generates, and the tests compare with its ddhost.
+HAVE_WINDOWS_TOOLS := command -v i686-w64-mingw32-g++ >/dev/null 2>&1 && \
+	command -v x86_64-w64-mingw32-g++ >/dev/null 2>&1 && command -v wine >/dev/null 2>&1
+WINDOWS_ARGS = -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_ARGS) \
+	-DDD_PICTURES_DIR=$(CURDIR)/$(BUILD) -DDD_LINUX_DDHOST=$(CURDIR)/$(BUILD)/ddhost
+
+windows: build
+	@cmake -S . -B $(WIN32_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw-i686.cmake $(WINDOWS_ARGS) >/dev/null
+	@cmake --build $(WIN32_BUILD) -j$(JOBS)
+	@cmake -S . -B $(WIN64_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw-x86_64.cmake $(WINDOWS_ARGS) >/dev/null
+	@cmake --build $(WIN64_BUILD) -j$(JOBS)
+
+# Under Wine, each build tree with its own prefix (see tests/windows/).
+test-windows: windows
+	@ctest --test-dir $(WIN32_BUILD) --output-on-failure -j$(JOBS)
+	@ctest --test-dir $(WIN64_BUILD) --output-on-failure -j$(JOBS)
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(WIN32_BUILD) $(WIN64_BUILD)

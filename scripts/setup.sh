@@ -1,26 +1,66 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, when they are missing.
+#
+# The Windows cross build (mingw-w64 compilers, windres, Wine) is optional:
+# when it cannot be installed the Linux build goes on without it and `make
+# test` skips the Windows tests. DD_WINDOWS=OFF skips that part entirely.
 set -euo pipefail
 
 packages=(g++ make cmake libgtest-dev libgmock-dev nlohmann-json3-dev libcli11-dev)
+windows_packages=(g++-mingw-w64-i686-win32 g++-mingw-w64-x86-64-win32 binutils-mingw-w64
+  wine wine64 wine32:i386)
 
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-[ ${#missing[@]} -eq 0 ] && exit 0
+installed() {
+  dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"
+}
 
-echo "setup: installing ${missing[*]}"
+missing_of() {
+  local p
+  for p in "$@"; do installed "$p" || echo "$p"; done
+}
+
+as_root=()
+apt_get=()
 if [ "$(id -u)" -eq 0 ]; then
   apt_get=(apt-get)
 elif command -v sudo >/dev/null 2>&1; then
+  as_root=(sudo)
   apt_get=(sudo apt-get)
-else
-  echo "setup: missing packages ${missing[*]}; install them as root" >&2
-  exit 1
 fi
 export DEBIAN_FRONTEND=noninteractive
-"${apt_get[@]}" install -y --no-install-recommends "${missing[@]}" >/dev/null || {
-  "${apt_get[@]}" update >/dev/null
-  "${apt_get[@]}" install -y --no-install-recommends "${missing[@]}" >/dev/null
+
+# Installs the given packages; on a first failure refreshes the package lists
+# once and tries again.
+install_packages() {
+  "${apt_get[@]}" install -y --no-install-recommends "$@" >/dev/null 2>&1 || {
+    "${apt_get[@]}" update >/dev/null
+    "${apt_get[@]}" install -y --no-install-recommends "$@" >/dev/null
+  }
 }
+
+mapfile -t missing < <(missing_of "${packages[@]}")
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "setup: installing ${missing[*]}"
+  if [ ${#apt_get[@]} -eq 0 ]; then
+    echo "setup: missing packages ${missing[*]}; install them as root" >&2
+    exit 1
+  fi
+  install_packages "${missing[@]}"
+fi
+
+[ "${DD_WINDOWS:-ON}" = "OFF" ] && exit 0
+mapfile -t missing < <(missing_of "${windows_packages[@]}")
+[ ${#missing[@]} -eq 0 ] && exit 0
+if [ ${#apt_get[@]} -eq 0 ]; then
+  echo "setup: Windows build tools missing (${missing[*]}); skipping the Windows build" >&2
+  exit 0
+fi
+echo "setup: installing the Windows build tools: ${missing[*]}"
+# wine32 is the i386 half of Wine, needed to run the 32-bit module.
+if ! dpkg --print-foreign-architectures | grep -qx i386; then
+  "${as_root[@]}" dpkg --add-architecture i386 || true
+  "${apt_get[@]}" update >/dev/null || true
+fi
+install_packages "${missing[@]}" ||
+  echo "setup: the Windows build tools could not be installed; skipping the Windows build" >&2
+exit 0
