@@ -46,7 +46,7 @@ test-asan: setup
 HAVE_WINDOWS_TOOLS := command -v i686-w64-mingw32-g++ >/dev/null 2>&1 && \
 	command -v x86_64-w64-mingw32-g++ >/dev/null 2>&1 && command -v wine >/dev/null 2>&1
 WINDOWS_ARGS = -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_ARGS) \
-	-DDD_PICTURES_DIR=$(CURDIR)/$(BUILD) -DDD_LINUX_DDHOST=$(CURDIR)/$(BUILD)/ddhost
+	-DDD_MODULE_FILES_DIR=$(CURDIR)/$(BUILD) -DDD_LINUX_DDHOST=$(CURDIR)/$(BUILD)/ddhost
 
 windows: build
 	@cmake -S . -B $(WIN32_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw-i686.cmake $(WINDOWS_ARGS) >/dev/null

@@ -14,7 +14,7 @@ fail() {
   exit 1
 }
 # The key's listing without blank lines, lines sorted (Wine lists values by name).
-listing() { wine reg query "$@" "$view" 2>/dev/null | tr -d '\r' | grep -v '^$' | sort; }
+listing() { wine reg query "$@" "$view" 2>/dev/null | tr -d '\r' | sed '/^$/d' | sort; }
 
 long_path=$(wine winepath -w "$module" | tr -d '\r')
 
