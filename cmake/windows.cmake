@@ -5,6 +5,11 @@
 # The object library keeps its plain name on Windows.
 set_target_properties(TSRPBE15StdLibCOM PROPERTIES PREFIX "" IMPORT_PREFIX "")
 
+# The operating system behind the module: its own path and the registry.
+target_sources(ddmodule_core PRIVATE
+  ${CMAKE_SOURCE_DIR}/module/platform_win32_module_path.cpp
+  ${CMAKE_SOURCE_DIR}/module/platform_win32_registry.cpp)
+
 # Exactly the names of the .def file are exported. On 32-bit Windows the two
 # registration entries are __stdcall and carry an "@0" suffix in the object
 # files; the linker maps the .def's plain names onto them.
