@@ -37,7 +37,11 @@ json typeJson(const CDDType& type) {
   if (type.getMaxValues().count(0)) out["max"] = variantJson(type.getMaxValues().at(0));
   if (type.getDefaultValue()) out["default"] = variantJson(*type.getDefaultValue());
   if (type.getMaxEnumIndex()) out["maxEnumIndex"] = *type.getMaxEnumIndex();
-  if (type.getMaxBitEnumIndex()) out["maxBitEnumIndex"] = *type.getMaxBitEnumIndex();
+  // Bits are 32-bit masks; read unsigned, bit 31 is the same where long has
+  // 32 bits (Windows) and where it has 64.
+  if (type.getMaxBitEnumIndex()) {
+    out["maxBitEnumIndex"] = static_cast<uint32_t>(*type.getMaxBitEnumIndex());
+  }
   json enumerators = json::array();
   for (int i = 0; i < type.enumerators().Count(); ++i) {
     const CDDEnumerator& e = type.enumerators().getItem(i);
@@ -49,7 +53,7 @@ json typeJson(const CDDType& type) {
   json bits = json::array();
   for (int i = 0; i < type.bitEnumerators().Count(); ++i) {
     const CDDBitEnumerator& b = type.bitEnumerators().getItem(i);
-    bits.push_back({{"value", b.getValue()},
+    bits.push_back({{"value", static_cast<uint32_t>(b.getValue())},
                     {"description", utf8(b.getDescription())},
                     {"help", utf8(b.getHelp())},
                     {"method", nameOf(b.getMethod())}});

@@ -45,7 +45,8 @@ constexpr EnumeratorRow kDiagnosisRows[] = {
     {0x40000000,
      "Device not initialized.  |de|Ger\xe4t nicht initialisiert.  |fr|Appareil non initialis\xe9.  "
      "|it|Dispositivo non inizializzato.  |es|Aparato no inicializado."},
-    {0x80000000,
+    // Bit 31 as the 32-bit pattern a long holds on every platform.
+    {static_cast<long>(0x80000000u),
      "Selfcalibration failed.  |de|Selbstkalibrierung fehlgeschlagen.  |fr|Echec de "
      "l'autocalibrage.  |it|Autocalibrazione fallita.",
      "  |es|Fall\xf3 la autocalibraci\xf3n. "},

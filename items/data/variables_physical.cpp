@@ -170,7 +170,7 @@ const VariableRow kRows[] = {
              "|fr|Bits de diagnostic support\xe9s par l'appareil.  |it|Bit di diagnostica "
              "supportati dal dispositivo.  |es|Bits de diagn\xf3stico que admite el aparato.",
      .access = kReadOnly,
-     .maxIndex = 2147483648L,
+     .maxIndex = static_cast<long>(0x80000000u),  // bit 31, see kDiagnosisRows
      .enumerators = kDiagnosisMaskBits},
     {.id = 112,
      .name = "phys_diagnosis_extension",
