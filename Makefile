@@ -44,7 +44,8 @@ test-asan: setup
 # the Windows test host, cross-compiled with mingw-w64. The resources take the
 # pictures the Linux build generates, and the tests compare with its ddhost.
 HAVE_WINDOWS_TOOLS := command -v i686-w64-mingw32-g++ >/dev/null 2>&1 && \
-	command -v x86_64-w64-mingw32-g++ >/dev/null 2>&1 && command -v wine >/dev/null 2>&1
+	command -v x86_64-w64-mingw32-g++ >/dev/null 2>&1 && command -v wine >/dev/null 2>&1 && \
+	[ -x /usr/lib/wine/wine ]
 WINDOWS_ARGS = -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_ARGS) \
 	-DDD_MODULE_FILES_DIR=$(CURDIR)/$(BUILD) -DDD_LINUX_DDHOST=$(CURDIR)/$(BUILD)/ddhost
 
