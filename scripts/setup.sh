@@ -6,7 +6,8 @@
 # test` skips the Windows tests. DD_WINDOWS=OFF skips that part entirely.
 set -euo pipefail
 
-packages=(g++ make cmake libgtest-dev libgmock-dev nlohmann-json3-dev libcli11-dev)
+packages=(g++ make cmake libgtest-dev libgmock-dev nlohmann-json3-dev libcli11-dev
+  libcpp-httplib-dev libbenchmark-dev clang libclang-rt-14-dev chromium)
 windows_packages=(g++-mingw-w64-i686-win32 g++-mingw-w64-x86-64-win32 binutils-mingw-w64
   wine wine64 wine32:i386)
 

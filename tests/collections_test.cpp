@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "host/session.h"
+#include "host/core/session.h"
 #include "items/data/blocks.h"
 #include "items/data/catalogue.h"
 #include "items/data/refresh.h"

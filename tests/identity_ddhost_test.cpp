@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
-#include "host/help_page.h"
+#include "host/core/help_page.h"
 #include "support/identity_temp_dir.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "host/module_loader.h"
+#include "host/core/module_loader.h"
 #include "module/properties.h"
 #include "support/identity_temp_dir.h"
 

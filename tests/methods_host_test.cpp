@@ -7,12 +7,12 @@
 #include <fstream>
 #include <sstream>
 
-#include "host/device_store.h"
-#include "host/method_dialogs.h"
-#include "host/method_services.h"
-#include "host/null_method_services.h"
-#include "host/session.h"
-#include "host/state_file.h"
+#include "host/core/device_store.h"
+#include "host/core/method_dialogs.h"
+#include "host/core/method_services.h"
+#include "host/core/null_method_services.h"
+#include "host/core/session.h"
+#include "host/core/state_file.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The byte layout a host derives from a command's data items and the sizes
 // of their variables.
-#include "host/record_layout.h"
+#include "host/core/record_layout.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "host/session.h"
+#include "host/core/session.h"
 
 namespace {
 

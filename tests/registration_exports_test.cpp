@@ -9,8 +9,8 @@
 #include <filesystem>
 
 #include "ddsdk/registry_location.h"
-#include "host/module_loader.h"
-#include "host/registry_file.h"
+#include "host/core/module_loader.h"
+#include "host/core/registry_file.h"
 #include "module/platform.h"
 #include "support/identity_temp_dir.h"
 

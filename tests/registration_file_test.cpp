@@ -2,7 +2,7 @@
 // edits that leave every other key alone, and files it must not touch.
 #include <gtest/gtest.h>
 
-#include "host/registry_file.h"
+#include "host/core/registry_file.h"
 #include "module/reg_export_text.h"
 #include "support/identity_temp_dir.h"
 

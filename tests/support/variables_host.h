@@ -10,7 +10,7 @@
 #include <sstream>
 #include <string>
 
-#include "host/session.h"
+#include "host/core/session.h"
 
 namespace variables_test {
 

@@ -3,7 +3,7 @@
 // validity, Exit, destruction, unload.
 #include <map>
 
-#include "host/session.h"
+#include "host/core/session.h"
 #include "tests/windows/loaded_dll.h"
 
 WIN_TEST(Calculation, CatalogueOfTheDevice) {

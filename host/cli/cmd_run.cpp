@@ -1,0 +1,188 @@
+// ddhost run METHOD: executes one method of the device with MethodServices
+// that work on the host's values and a simulated device, and shows what the
+// method did. See docs/ddhost.md.
+#include <unistd.h>
+
+#include <deque>
+#include <iostream>
+#include <map>
+
+#include "host/cli/command.h"
+#include "host/core/device_store.h"
+#include "host/core/human_output.h"
+#include "host/core/json_output.h"
+#include "host/core/method_dialogs.h"
+#include "host/core/method_services.h"
+#include "host/core/null_method_services.h"
+#include "host/core/state_file.h"
+#include "host/core/text.h"
+
+namespace host {
+namespace {
+
+struct RunOptions {
+  std::string method;
+  std::string stateFile;
+  std::vector<int> answers;
+  std::vector<std::string> edits;  // VAR=VALUE
+  int abortAfter = 0;
+  bool suppressAbort = false;
+};
+
+RunOptions options;
+
+// NAME=VALUE split, with the name in Windows-1252.
+std::pair<std::string, std::string> splitAssignment(const std::string& assignment,
+                                                    const char* option) {
+  const auto eq = assignment.find('=');
+  if (eq == std::string::npos || eq == 0) {
+    throw UsageError(std::string(option) + " expects NAME=VALUE, got '" + assignment + "'");
+  }
+  try {
+    return {utf8ToCp1252(assignment.substr(0, eq)), assignment.substr(eq + 1)};
+  } catch (const std::invalid_argument&) {
+    throw UsageError("unknown variable '" + assignment.substr(0, eq) + "'");
+  }
+}
+
+// --edit answers, checked against their variables before anything runs.
+std::map<std::string, std::string> checkedEdits(const Session& session) {
+  std::map<std::string, std::string> edits;
+  for (const std::string& edit : options.edits) {
+    const auto [name, text] = splitAssignment(edit, "--edit");
+    const ItemEntry* item = session.find(name);
+    if (item == nullptr || item->kindCode != DDKIND_VARIABLE) {
+      throw UsageError("--edit: '" + cp1252ToUtf8(name) + "' is no variable of this device");
+    }
+    try {
+      parseValue(text, session.variableTypeCode(*item));
+    } catch (const std::invalid_argument& e) {
+      throw UsageError("--edit: bad value for " + cp1252ToUtf8(name) + ": " + e.what());
+    }
+    edits[cp1252ToUtf8(name)] = text;
+  }
+  return edits;
+}
+
+// The values and the device the run starts from: defaults, then the state
+// file, then --set, which presets the host and the device alike.
+void prepareValues(CommandContext& ctx, DeviceStore& device) {
+  Session& session = ctx.session;
+  LoadedState loaded;
+  if (!options.stateFile.empty()) {
+    try {
+      loaded = loadState(options.stateFile, session, device);
+    } catch (const std::invalid_argument& e) {
+      throw UsageError(e.what());
+    }
+  }
+  if (!loaded.hadDevice) device.seed(session.values());
+  for (const std::string& assignment : ctx.options.sets) {
+    const auto [name, text] = splitAssignment(assignment, "--set");
+    session.setFromText(name, text);  // checked by main() already
+    device.set(name, *session.values().get(name));
+  }
+}
+
+// The variables whose value the run changed (or gave a first value).
+std::map<std::string, CDDCommonVariant> changedValues(
+    const std::map<std::string, CDDCommonVariant>& before, const ValueStore& after) {
+  std::map<std::string, CDDCommonVariant> changed;
+  for (const auto& [name, value] : after.all()) {
+    const auto it = before.find(name);
+    if (it == before.end() || it->second != value || it->second.getType() != value.getType()) {
+      changed[name] = value;
+    }
+  }
+  return changed;
+}
+
+// Puts the session's default services back when the run's host goes.
+struct ServicesFactoryScope {
+  Session& session;
+  ~ServicesFactoryScope() {
+    session.methodServicesFactory = [](CalculationContext*) { return new NullMethodServices(); };
+  }
+};
+
+int runRun(CommandContext& ctx) {
+  Session& session = ctx.session;
+  const ItemEntry& entry = ctx.item(options.method);
+  if (options.abortAfter < 0) throw UsageError("--abort-after expects a number from 1 on");
+
+  DeviceStore device;
+  prepareValues(ctx, device);
+  const std::map<std::string, std::string> edits = checkedEdits(session);
+
+  // Answers given on the command line win; otherwise a person at a
+  // terminal is asked.
+  const bool scripted = !options.answers.empty() || !edits.empty() || !isatty(STDIN_FILENO);
+  ScriptedDialogs scriptedDialogs(std::deque<int>(options.answers.begin(), options.answers.end()),
+                                  edits);
+  TerminalDialogs terminalDialogs(std::cin, std::cerr);
+  MethodDialogs& dialogs =
+      scripted ? static_cast<MethodDialogs&>(scriptedDialogs) : terminalDialogs;
+
+  MethodRunHost runHost(session, device, dialogs);
+  runHost.language = ctx.options.language;
+  runHost.abortAfter = options.abortAfter;
+  ServicesFactoryScope restore{session};
+  session.methodServicesFactory = [&runHost](CalculationContext*) {
+    return new HostMethodServices(runHost);
+  };
+
+  const auto before = session.values().all();
+  const size_t reportsBefore = session.reports().size();
+  const int result = session.executeMethod(entry, options.suppressAbort, nullptr);
+  const auto changed = changedValues(before, session.values());
+  const std::vector<std::string> reports(session.reports().begin() + reportsBefore,
+                                         session.reports().end());
+
+  if (!options.stateFile.empty()) saveState(options.stateFile, session.values(), device);
+
+  if (ctx.options.json) {
+    nlohmann::json values = nlohmann::json::object();
+    for (const auto& [name, value] : changed) values[cp1252ToUtf8(name)] = variantJson(value);
+    nlohmann::json reported = nlohmann::json::array();
+    for (const std::string& report : reports) reported.push_back(cp1252ToUtf8(report));
+    ctx.out << nlohmann::json{{"method", options.method},
+                              {"result", result},
+                              {"calls", runHost.calls},
+                              {"values", values},
+                              {"reports", reported}}
+                   .dump(2)
+            << "\n";
+  } else {
+    ctx.out << "run " << options.method << "\n";
+    for (const std::string& line : runHost.transcript) ctx.out << line << "\n";
+    for (const std::string& report : reports) {
+      ctx.out << "  report    " << cp1252ToUtf8(report) << "\n";
+    }
+    ctx.out << "result " << result << "\n";
+    if (!changed.empty()) ctx.out << "changed values\n";
+    for (const auto& [name, value] : changed) {
+      ctx.out << "  " << cp1252ToUtf8(name) << " = " << formatValue(value) << "\n";
+    }
+  }
+  return result < 0 ? 1 : 0;
+}
+
+const CommandRegistrar registrar{
+    {"run", "execute a method of the device",
+     [](CLI::App& sub) {
+       sub.add_option("method", options.method, "the method's name")->required();
+       sub.add_option("--state", options.stateFile,
+                      "load the values from FILE (when it exists) and save them there");
+       sub.add_option("--answer", options.answers,
+                      "answer of the next Acknowledge dialog (repeatable; then 0)");
+       sub.add_option("--edit", options.edits,
+                      "VAR=VALUE: what an EditVariable dialog for VAR enters (repeatable)");
+       sub.add_option("--abort-after", options.abortAfter,
+                      "IsAbortRequested answers true from its N-th call on");
+       sub.add_flag("--suppress-abort", options.suppressAbort,
+                    "run the method to its end whatever the abort requests");
+     },
+     runRun}};
+
+}  // namespace
+}  // namespace host

@@ -1,0 +1,35 @@
+// ddhost show NAME...: every attribute of the named items, as the module
+// calculates them with the current values.
+#include "host/cli/command.h"
+#include "host/core/human_output.h"
+#include "host/core/json_output.h"
+
+namespace host {
+namespace {
+
+std::vector<std::string> names;
+
+int runShow(CommandContext& ctx) {
+  std::vector<const ItemEntry*> entries;
+  for (const std::string& name : names) entries.push_back(&ctx.item(name));
+  nlohmann::json array = nlohmann::json::array();
+  for (const ItemEntry* entry : entries) {
+    std::unique_ptr<CDDObject> object = ctx.session.calculate(*entry);
+    std::optional<bool> valid;
+    if (ctx.session.hasValidity(*entry)) valid = ctx.session.validity(*entry);
+    if (ctx.options.json) {
+      array.push_back(itemJson(*object, valid));
+    } else {
+      ctx.out << describeItem(*object, valid, ctx.options.language) << "\n";
+    }
+  }
+  if (ctx.options.json) ctx.out << array.dump(2) << "\n";
+  return 0;
+}
+
+const CommandRegistrar registrar{
+    {"show", "show every attribute of the named items",
+     [](CLI::App& sub) { sub.add_option("names", names, "item names")->required(); }, runShow}};
+
+}  // namespace
+}  // namespace host

@@ -1,0 +1,22 @@
+#include "host/cli/command.h"
+
+namespace host {
+
+std::vector<HostCommand>& commandRegistry() {
+  static std::vector<HostCommand> registry;
+  return registry;
+}
+
+const ItemEntry& CommandContext::item(const std::string& name) const {
+  std::string bytes;
+  try {
+    bytes = utf8ToCp1252(name);
+  } catch (const std::invalid_argument&) {
+    throw UsageError("unknown item '" + name + "'");
+  }
+  const ItemEntry* entry = session.find(bytes);
+  if (entry == nullptr) throw UsageError("unknown item '" + name + "'");
+  return *entry;
+}
+
+}  // namespace host

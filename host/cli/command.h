@@ -1,0 +1,52 @@
+// The subcommands of ddhost. Each lives in its own file and registers itself
+// with a CommandRegistrar; main() wires them to the command line.
+#pragma once
+
+#include <CLI/CLI.hpp>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "host/core/errors.h"
+#include "host/core/session.h"
+
+namespace host {
+
+struct GlobalOptions {
+  std::string modulePath;
+  std::string traceFile;
+  bool json = false;
+  std::string language = "en";
+  std::vector<std::string> sets;  // NAME=VALUE
+};
+
+// What a command gets to work with. Output goes to `out` and is printed only
+// when the command succeeds, so a failing command leaves no partial output.
+struct CommandContext {
+  GlobalOptions& options;
+  Session& session;
+  std::ostringstream out;
+
+  // The catalogue entry of a name given on the command line, or UsageError.
+  const ItemEntry& item(const std::string& name) const;
+};
+
+struct HostCommand {
+  std::string name;
+  std::string summary;
+  // Adds the command's own options and arguments to its CLI11 subcommand.
+  std::function<void(CLI::App&)> configure;
+  // Returns the exit status: 0 success, 1 the operation reported a failure.
+  std::function<int(CommandContext&)> run;
+};
+
+std::vector<HostCommand>& commandRegistry();
+
+struct CommandRegistrar {
+  explicit CommandRegistrar(HostCommand command) { commandRegistry().push_back(std::move(command)); }
+};
+
+}  // namespace host

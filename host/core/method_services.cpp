@@ -1,0 +1,260 @@
+#include "host/core/method_services.h"
+
+#include <climits>
+#include <stdexcept>
+
+#include "host/core/human_output.h"
+#include "host/core/text.h"
+
+namespace host {
+
+namespace {
+
+std::string quoted(const std::string& utf8) {
+  return nlohmann::json(utf8).dump();
+}
+
+std::string utf8Name(const CStrPP& name) {
+  return cp1252ToUtf8(name.bytes());
+}
+
+// A number assigned by a method, kept in the form the variable's value has.
+// Text variables take no number.
+std::optional<CDDCommonVariant> numberAs(const std::optional<CDDCommonVariant>& current,
+                                         long value) {
+  switch (current ? current->getType() : CDDCommonVariant::Empty) {
+    case CDDCommonVariant::String:
+      return std::nullopt;
+    case CDDCommonVariant::Double:
+      return CDDCommonVariant(static_cast<double>(value));
+    case CDDCommonVariant::Bool:
+      return CDDCommonVariant(value != 0);
+    case CDDCommonVariant::Long:
+      return CDDCommonVariant(value);
+    default:
+      if (value < INT_MIN || value > INT_MAX) return CDDCommonVariant(value);
+      return CDDCommonVariant(static_cast<int>(value));
+  }
+}
+
+// The lines of a text after the first, indented under it.
+std::string indentFollowingLines(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    out += c;
+    if (c == '\n') out += "            ";
+  }
+  return out;
+}
+
+}  // namespace
+
+HostMethodServices::~HostMethodServices() {
+  host_.session.trace().record("MethodServices.Release", {{"method", method_}});
+}
+
+void HostMethodServices::log(const std::string& call, const char* traceCall,
+                             nlohmann::json traceArguments) {
+  host_.calls.push_back(call);
+  host_.session.trace().record(traceCall, std::move(traceArguments));
+}
+
+void HostMethodServices::Initialize(CalculationContext*, CalcHost*, CDDDefinition* method,
+                                    MethodArgument) {
+  method_ = utf8Name(method->getName());
+  log("Initialize(" + method_ + ")", "MethodServices.Initialize", {{"method", method_}});
+}
+
+void HostMethodServices::SetLocals(CVBCollection* locals) {
+  locals_.reset(locals);
+  std::string names;
+  nlohmann::json traced = nlohmann::json::array();
+  for (int i = 0; locals_ && i < locals_->Count(); ++i) {
+    const std::string name = utf8Name(locals_->getName(i));
+    names += (i ? ", " : "") + name;
+    traced.push_back(name);
+  }
+  log("SetLocals(" + names + ")", "MethodServices.SetLocals", {{"locals", traced}});
+}
+
+int HostMethodServices::GetResult() {
+  log("GetResult() -> " + std::to_string(result_), "MethodServices.GetResult",
+      {{"result", result_}});
+  return result_;
+}
+
+void HostMethodServices::SetResult(int result) {
+  result_ = result;
+  log("SetResult(" + std::to_string(result) + ")", "MethodServices.SetResult",
+      {{"result", result}});
+}
+
+bool HostMethodServices::IsAbortRequested() {
+  ++host_.abortQuestions;
+  const bool requested = host_.abortAfter > 0 && host_.abortQuestions >= host_.abortAfter;
+  log(std::string("IsAbortRequested() -> ") + (requested ? "true" : "false"),
+      "MethodServices.IsAbortRequested", {{"result", requested}});
+  if (requested) say("abort     requested");
+  return requested;
+}
+
+void HostMethodServices::NotifyAbort(int reason) {
+  log("NotifyAbort(" + std::to_string(reason) + ")", "MethodServices.NotifyAbort",
+      {{"reason", reason}});
+  say("abort     the method stops");
+}
+
+int HostMethodServices::Acknowledge(const CStrPP& text, int options) {
+  const std::string shown = displayText(text.bytes(), host_.language);
+  const int answer = host_.dialogs.acknowledge(shown);
+  log("Acknowledge(" + quoted(shown) + ", " + std::to_string(options) + ") -> " +
+          std::to_string(answer),
+      "MethodServices.Acknowledge",
+      {{"text", cp1252ToUtf8(text.bytes())}, {"options", options}, {"result", answer}});
+  say("dialog    " + indentFollowingLines(shown));
+  say("          answered " + std::to_string(answer));
+  return answer;
+}
+
+void HostMethodServices::ShowMessage(const CStrPP& text, int options) {
+  const std::string shown = displayText(text.bytes(), host_.language);
+  log("ShowMessage(" + quoted(shown) + ", " + std::to_string(options) + ")",
+      "MethodServices.ShowMessage", {{"text", cp1252ToUtf8(text.bytes())}, {"options", options}});
+  say("message   " + indentFollowingLines(shown));
+}
+
+int HostMethodServices::EditVariable(const CStrPP& prompt, int options, const CStrPP& variable) {
+  const std::string shown = displayText(prompt.bytes(), host_.language);
+  const std::string name = utf8Name(variable);
+  const ItemEntry* item = host_.session.find(variable.bytes());
+  int answer = -1;
+  if (item != nullptr && item->kindCode == DDKIND_VARIABLE) {
+    const int typeCode = host_.session.variableTypeCode(*item);
+    ValueStore& values = host_.session.values();
+    const std::optional<CDDCommonVariant> current = values.get(variable.bytes());
+    auto accept = [typeCode](const std::string& text) -> std::string {
+      try {
+        parseValue(text, typeCode);
+        return {};
+      } catch (const std::invalid_argument& e) {
+        return e.what();
+      }
+    };
+    const std::optional<std::string> entered =
+        host_.dialogs.edit(shown, name, current ? formatValue(*current) : "-", accept);
+    say("edit      " + indentFollowingLines(shown));
+    answer = 0;
+    if (entered && accept(*entered).empty()) {
+      values.set(variable.bytes(), parseValue(*entered, typeCode));
+      say("          " + name + " = " + formatValue(*values.get(variable.bytes())));
+    } else if (entered) {
+      answer = -1;
+      say("          " + name + ": '" + *entered + "' is no value of it, kept");
+    } else {
+      say("          " + name + " kept");
+    }
+  } else {
+    say("edit      " + name + " is no variable of this device");
+  }
+  log("EditVariable(" + quoted(shown) + ", " + std::to_string(options) + ", " + name + ") -> " +
+          std::to_string(answer),
+      "MethodServices.EditVariable",
+      {{"prompt", cp1252ToUtf8(prompt.bytes())},
+       {"options", options},
+       {"variable", name},
+       {"result", answer}});
+  return answer;
+}
+
+bool HostMethodServices::assign(const char* form, const CStrPP& variable, long value) {
+  const ItemEntry* item = host_.session.find(variable.bytes());
+  ValueStore& values = host_.session.values();
+  std::optional<CDDCommonVariant> assigned;
+  if (item != nullptr && item->kindCode == DDKIND_VARIABLE) {
+    assigned = numberAs(values.get(variable.bytes()), value);
+  }
+  if (assigned) values.set(variable.bytes(), *assigned);
+  const std::string name = utf8Name(variable);
+  log(std::string(form) + "(" + name + ", " + std::to_string(value) + ") -> " +
+          (assigned ? "true" : "false"),
+      (std::string("MethodServices.") + form).c_str(),
+      {{"variable", name}, {"value", value}, {"result", assigned.has_value()}});
+  say("assign    " + name + " = " + std::to_string(value) + (assigned ? "" : " (refused)"));
+  return assigned.has_value();
+}
+
+long HostMethodServices::read(const char* form, const CStrPP& variable) {
+  const std::optional<CDDCommonVariant> value = host_.session.values().get(variable.bytes());
+  const long number = value ? value->getLong() : 0;
+  const std::string name = utf8Name(variable);
+  log(std::string(form) + "(" + name + ") -> " + std::to_string(number),
+      (std::string("MethodServices.") + form).c_str(), {{"variable", name}, {"result", number}});
+  return number;
+}
+
+bool HostMethodServices::AssignInt(const CStrPP& variable, long value) {
+  return assign("AssignInt", variable, value);
+}
+
+long HostMethodServices::GetIntValue(const CStrPP& variable) {
+  return read("GetIntValue", variable);
+}
+
+bool HostMethodServices::AssignLong(const CStrPP& variable, long value) {
+  return assign("AssignLong", variable, value);
+}
+
+long HostMethodServices::GetLongValue(const CStrPP& variable) {
+  return read("GetLongValue", variable);
+}
+
+int HostMethodServices::ClosingCall() {
+  log("ClosingCall() -> 0", "MethodServices.ClosingCall", {{"result", 0}});
+  say("close");
+  return 0;
+}
+
+std::optional<CommandVariables> HostMethodServices::variablesOf(const std::string& command) {
+  const ItemEntry* item = host_.session.find(command);
+  if (item == nullptr || item->kindCode != DDKIND_COMMAND) return std::nullopt;
+  // Looking the command up is the host's own business, not the method's.
+  Trace::Suspend quiet(host_.session.trace());
+  const std::unique_ptr<CDDObject> object = host_.session.calculate(*item);
+  return commandVariables(*object->CastToCommand());
+}
+
+std::string HostMethodServices::movedText(const std::vector<std::string>& names) const {
+  if (names.empty()) return " (no variables)";
+  std::string text;
+  for (const std::string& name : names) {
+    text += (text.empty() ? ": " : ", ") + cp1252ToUtf8(name) + " = " +
+            formatValue(*host_.session.values().get(name));
+  }
+  return text;
+}
+
+int HostMethodServices::ReadCommand(const CStrPP& command) {
+  const std::string name = utf8Name(command);
+  const std::optional<CommandVariables> variables = variablesOf(command.bytes());
+  const int result = variables ? 0 : -1;
+  std::vector<std::string> moved;
+  if (variables) moved = host_.device.read(*variables, host_.session.values());
+  log("ReadCommand(" + name + ") -> " + std::to_string(result), "MethodServices.ReadCommand",
+      {{"command", name}, {"result", result}});
+  say("read      " + name + (variables ? movedText(moved) : ": no command of this device"));
+  return result;
+}
+
+int HostMethodServices::WriteCommand(const CStrPP& command) {
+  const std::string name = utf8Name(command);
+  const std::optional<CommandVariables> variables = variablesOf(command.bytes());
+  const int result = variables ? 0 : -1;
+  std::vector<std::string> moved;
+  if (variables) moved = host_.device.write(*variables, host_.session.values());
+  log("WriteCommand(" + name + ") -> " + std::to_string(result), "MethodServices.WriteCommand",
+      {{"command", name}, {"result", result}});
+  say("write     " + name + (variables ? movedText(moved) : ": no command of this device"));
+  return result;
+}
+
+}  // namespace host

@@ -1,0 +1,74 @@
+// MethodServices of `ddhost run`: a method's dialogs, values and commands
+// served from the session's value store, the simulated device and the
+// chosen dialogs. Every call is written to the run's log: one line per call
+// for --json, a readable transcript for people, and the --trace log.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ddsdk/host_interfaces.h"
+#include "host/core/device_store.h"
+#include "host/core/method_dialogs.h"
+#include "host/core/session.h"
+
+namespace host {
+
+// What all MethodServices objects of one ddhost command share.
+struct MethodRunHost {
+  MethodRunHost(Session& session, DeviceStore& device, MethodDialogs& dialogs)
+      : session(session), device(device), dialogs(dialogs) {}
+
+  Session& session;
+  DeviceStore& device;
+  MethodDialogs& dialogs;
+  std::string language = "en";
+  // IsAbortRequested answers true from this call on (1-based); 0: never.
+  int abortAfter = 0;
+  int abortQuestions = 0;
+  // One line per call, e.g. "AssignInt(phys_factory_reset, 1) -> true".
+  std::vector<std::string> calls;
+  // The same run for people: what was shown, assigned, sent and read.
+  std::vector<std::string> transcript;
+};
+
+class HostMethodServices final : public MethodServices {
+ public:
+  explicit HostMethodServices(MethodRunHost& host) : host_(host) {}
+  ~HostMethodServices() override;
+
+  void Initialize(CalculationContext* context, CalcHost* calcHost, CDDDefinition* method,
+                  MethodArgument argument) override;
+  void SetLocals(CVBCollection* locals) override;
+  int GetResult() override;
+  void SetResult(int result) override;
+  bool IsAbortRequested() override;
+  void NotifyAbort(int reason) override;
+  int Acknowledge(const CStrPP& text, int options) override;
+  void ShowMessage(const CStrPP& text, int options) override;
+  int EditVariable(const CStrPP& prompt, int options, const CStrPP& variable) override;
+  bool AssignInt(const CStrPP& variable, long value) override;
+  long GetIntValue(const CStrPP& variable) override;
+  bool AssignLong(const CStrPP& variable, long value) override;
+  long GetLongValue(const CStrPP& variable) override;
+  int ClosingCall() override;
+  int ReadCommand(const CStrPP& command) override;
+  int WriteCommand(const CStrPP& command) override;
+
+ private:
+  void log(const std::string& call, const char* traceCall, nlohmann::json traceArguments);
+  void say(const std::string& line) { host_.transcript.push_back("  " + line); }
+  bool assign(const char* form, const CStrPP& variable, long value);
+  long read(const char* form, const CStrPP& variable);
+  // The variables the named command moves, or nothing when it is no command.
+  std::optional<CommandVariables> variablesOf(const std::string& command);
+  std::string movedText(const std::vector<std::string>& names) const;
+
+  MethodRunHost& host_;
+  std::string method_;
+  std::unique_ptr<CVBCollection> locals_;
+  int result_ = 0;
+};
+
+}  // namespace host

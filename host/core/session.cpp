@@ -1,0 +1,253 @@
+#include "host/core/session.h"
+
+#include <stdexcept>
+
+#include "host/core/json_output.h"
+#include "host/core/null_method_services.h"
+#include "host/core/text.h"
+
+namespace host {
+
+namespace {
+std::string nameOf(const CDDDefinition& definition) {
+  return definition.getName().bytes();
+}
+
+nlohmann::json namesOf(const CDDDefinitionSet& set) {
+  nlohmann::json names = nlohmann::json::array();
+  for (int i = 0; i < set.Count(); ++i) names.push_back(cp1252ToUtf8(nameOf(set.getItem(i))));
+  return names;
+}
+}  // namespace
+
+Session::Session(const std::string& modulePath, Trace& trace) : trace_(trace), loader_(modulePath) {
+  methodServicesFactory = [](CalculationContext*) { return new NullMethodServices(); };
+}
+
+Session::~Session() {
+  if (calculation_) {
+    calculation_->Exit();
+    calculation_.reset();
+  }
+}
+
+void Session::open() {
+  calculation_.reset(loader_.getAttributeCalculation());
+  if (!calculation_) throw ModuleLoadError("the module could not create its calculation object");
+  calculation_->Init(this);
+  calculation_->BuildCatalogue();
+  seedDefaults();
+}
+
+void Session::seedDefaults() {
+  Trace::Suspend quiet(trace_);
+  for (const ItemEntry& item : items_) {
+    if (item.kindCode != DDKIND_VARIABLE) continue;
+    auto object = calculate(item);
+    const CDDType* type = object->CastToVariable()->getTypeInfo();
+    const auto& fallback = zeroOfType(variableTypeCode(item));
+    values_.set(item.name, type && type->getDefaultValue() ? *type->getDefaultValue() : fallback);
+  }
+  reports_.clear();
+}
+
+const ItemEntry* Session::find(const std::string& name) const {
+  const auto it = byName_.find(name);
+  return it == byName_.end() ? nullptr : &items_[it->second];
+}
+
+const ItemEntry* Session::findById(long id) const {
+  const auto it = byId_.find(id);
+  return it == byId_.end() ? nullptr : &items_[it->second];
+}
+
+int Session::variableTypeCode(const ItemEntry& item) const {
+  auto* variable = item.prototype->CastToVariable();
+  if (variable == nullptr || variable->getTypeInfo() == nullptr) return -1;
+  return variable->getTypeInfo()->getType();
+}
+
+std::unique_ptr<CDDObject> Session::calculate(const ItemEntry& item) {
+  std::unique_ptr<CDDObject> object = item.prototype->Clone();
+  CDDObject* result = ddCalculateAny(*calculation_, &context_, object.get());
+  if (result != object.get()) throw std::logic_error("the module returned another object");
+  return object;
+}
+
+bool Session::hasValidity(const ItemEntry& item) const {
+  return item.kindCode == DDKIND_VARIABLE || item.kindCode == DDKIND_MENU ||
+         item.kindCode == DDKIND_METHOD;
+}
+
+bool Session::validity(const ItemEntry& item) {
+  std::unique_ptr<CDDObject> object = item.prototype->Clone();
+  if (auto* v = object->CastToVariable())
+    return calculation_->CalculateVariableValidity(&context_, v);
+  if (auto* m = object->CastToMenu()) return calculation_->CalculateMenuValidity(&context_, m);
+  if (auto* m = object->CastToMethod()) return calculation_->CalculateMethodValidity(&context_, m);
+  throw std::invalid_argument(item.name + " has no validity");
+}
+
+int Session::executeMethod(const ItemEntry& method, bool suppressAbort, MethodArgument argument) {
+  std::unique_ptr<CDDObject> object = method.prototype->Clone();
+  CDDMethod* asMethod = object->CastToMethod();
+  // A host may hand any item to ExecuteMethod; the module checks the kind.
+  std::unique_ptr<CDDMethod> stand_in;
+  if (asMethod == nullptr) {
+    stand_in = std::make_unique<CDDMethod>(*object->getcDefinition());
+    asMethod = stand_in.get();
+  }
+  return calculation_->ExecuteMethod(&context_, asMethod, argument, suppressAbort);
+}
+
+void Session::setFromText(const std::string& name, const std::string& text) {
+  const ItemEntry* item = find(name);
+  if (item == nullptr) throw std::invalid_argument("unknown item '" + name + "'");
+  if (item->kindCode != DDKIND_VARIABLE) {
+    throw std::invalid_argument("'" + name + "' is not a variable");
+  }
+  try {
+    values_.set(name, parseValue(text, variableTypeCode(*item)));
+  } catch (const std::invalid_argument& e) {
+    throw std::invalid_argument("bad value for " + name + ": " + e.what());
+  }
+}
+
+// ---- CalcHost
+
+MethodServices* Session::CreateMethodServices(CalculationContext* context) {
+  trace_.record("CalcHost.CreateMethodServices");
+  return methodServicesFactory(context);
+}
+
+ItemStore* Session::GetItemStore() {
+  trace_.record("CalcHost.GetItemStore");
+  return this;
+}
+
+MessageSink* Session::GetMessageSink() {
+  trace_.record("CalcHost.GetMessageSink");
+  return this;
+}
+
+// ---- MessageSink
+
+long Session::Report(const CStrPP& text) {
+  const std::string utf8 = cp1252ToUtf8(text.bytes());
+  trace_.record("MessageSink.Report", {{"text", utf8}});
+  reports_.push_back(text.bytes());
+  return 0;
+}
+
+// ---- ItemStore
+
+long Session::AddItem(CDDObject* item) {
+  const CDDDefinition& definition = *item->getcDefinition();
+  nlohmann::json args = {{"id", definition.getID()},
+                         {"name", cp1252ToUtf8(nameOf(definition))},
+                         {"kindCode", static_cast<int>(definition.getKind())}};
+  if (auto* variable = item->CastToVariable()) {
+    if (variable->getTypeInfo())
+      args["typeCode"] = static_cast<int>(variable->getTypeInfo()->getType());
+    args["classFlags"] = classFlagsJson(variable->classInfo().getPutFlags());
+  }
+  if (auto* block = item->CastToBlock())
+    args["blockKind"] = static_cast<int>(block->getBlockKind());
+  trace_.record("ItemStore.AddItem", args);
+
+  byName_[nameOf(definition)] = items_.size();
+  byId_[definition.getID()] = items_.size();
+  items_.push_back(ItemEntry{definition.getID(), nameOf(definition),
+                             static_cast<int>(definition.getKind()), item->Clone()});
+  return 0;
+}
+
+CommandRelation& Session::relationFor(const CDDTransactionRef& transaction) {
+  const std::string command = nameOf(transaction.getCommand());
+  for (CommandRelation& relation : relations_) {
+    if (relation.command == command && relation.transaction == transaction.getTransaction()) {
+      return relation;
+    }
+  }
+  relations_.push_back(CommandRelation{command, transaction.getTransaction(), {}, {}});
+  return relations_.back();
+}
+
+long Session::AddRequestVariables(CDDTransactionRef* transaction, CDDDefinitionSet* variables) {
+  trace_.record("ItemStore.AddRequestVariables",
+                {{"command", cp1252ToUtf8(nameOf(transaction->getCommand()))},
+                 {"transaction", transaction->getTransaction()},
+                 {"variables", namesOf(*variables)}});
+  CommandRelation& relation = relationFor(*transaction);
+  relation.requestSeen = true;
+  for (int i = 0; i < variables->Count(); ++i)
+    relation.request.push_back(nameOf(variables->getItem(i)));
+  return 0;
+}
+
+long Session::AddReplyVariables(CDDTransactionRef* transaction, CDDDefinitionSet* variables) {
+  trace_.record("ItemStore.AddReplyVariables",
+                {{"command", cp1252ToUtf8(nameOf(transaction->getCommand()))},
+                 {"transaction", transaction->getTransaction()},
+                 {"variables", namesOf(*variables)}});
+  CommandRelation& relation = relationFor(*transaction);
+  relation.replySeen = true;
+  for (int i = 0; i < variables->Count(); ++i)
+    relation.reply.push_back(nameOf(variables->getItem(i)));
+  return 0;
+}
+
+long Session::AddVariableRelations(CDDDefinition* variable, CDDDefinitionSet* variables) {
+  trace_.record("ItemStore.AddVariableRelations", {{"variable", cp1252ToUtf8(nameOf(*variable))},
+                                                   {"variables", namesOf(*variables)}});
+  std::vector<std::string> names;
+  for (int i = 0; i < variables->Count(); ++i) names.push_back(nameOf(variables->getItem(i)));
+  variableRelations_.emplace_back(nameOf(*variable), std::move(names));
+  return 0;
+}
+
+CDDObject* Session::calculatedCopy(const ItemEntry& item) {
+  return calculate(item).release();
+}
+
+CDDBlock* Session::CopyBlock(CalculationContext*, CDDDefinition* block) {
+  trace_.record("ItemStore.CopyBlock", {{"block", cp1252ToUtf8(nameOf(*block))}});
+  const ItemEntry* item = findById(block->getID());
+  if (item == nullptr || item->kindCode != DDKIND_BLOCK) return nullptr;
+  Trace::Suspend quiet(trace_);
+  return calculatedCopy(*item)->CastToBlock();
+}
+
+CDDCollection* Session::CopyCollection(CalculationContext*, CDDDefinition* collection) {
+  trace_.record("ItemStore.CopyCollection", {{"collection", cp1252ToUtf8(nameOf(*collection))}});
+  const ItemEntry* item = findById(collection->getID());
+  if (item == nullptr || item->kindCode != DDKIND_COLLECTION) return nullptr;
+  Trace::Suspend quiet(trace_);
+  return calculatedCopy(*item)->CastToCollection();
+}
+
+CDDObject* Session::ResolveMember(CalculationContext*, CDDCollection* collection, CStrPP member) {
+  trace_.record("ItemStore.ResolveMember",
+                {{"collection",
+                  collection ? cp1252ToUtf8(nameOf(*collection->getcDefinition())) : std::string()},
+                 {"member", cp1252ToUtf8(member.bytes())}});
+  if (collection == nullptr || collection->getMemberSet() == nullptr) return nullptr;
+  const CDDMember* found = collection->getMemberSet()->getItem(member);
+  if (found == nullptr) return nullptr;
+  const ItemEntry* item = findById(found->getDefinition().getID());
+  if (item == nullptr) return nullptr;
+  Trace::Suspend quiet(trace_);
+  return calculatedCopy(*item);
+}
+
+CDDCommonVariant* Session::GetVariableValue(CalculationContext*, CDDDefinition* variable) {
+  const std::string name = nameOf(*variable);
+  const ItemEntry* item = find(name);
+  CDDCommonVariant value =
+      values_.get(name).value_or(zeroOfType(item ? variableTypeCode(*item) : DDTYPE_INTEGER));
+  trace_.record("ItemStore.GetVariableValue",
+                {{"variable", cp1252ToUtf8(name)}, {"value", variantJson(value)}});
+  return new CDDCommonVariant(value);
+}
+
+}  // namespace host

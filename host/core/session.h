@@ -1,0 +1,128 @@
+// One run of the reference host on a module: loads it, drives the
+// calculation object in the order a host must (Init, catalogue, requests,
+// Exit, destruction, unload) and answers the module's calls on the host
+// interfaces from its copies of the items and its value store.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ddsdk/module_interfaces.h"
+#include "host/core/module_loader.h"
+#include "host/core/trace.h"
+#include "host/core/value_store.h"
+
+// The host's side of the opaque context: which host a request belongs to.
+struct CalculationContext {
+  class host_session_tag* unused = nullptr;
+};
+
+namespace host {
+
+// One item as ItemStore received it during the catalogue build.
+struct ItemEntry {
+  long id;
+  std::string name;  // Windows-1252 bytes, as the module gave it
+  int kindCode;
+  std::unique_ptr<CDDObject> prototype;  // the host's copy of the template
+};
+
+// The variables one transaction of a command sends and receives.
+struct CommandRelation {
+  std::string command;
+  int transaction = 0;
+  std::vector<std::string> request;
+  std::vector<std::string> reply;
+  bool requestSeen = false;
+  bool replySeen = false;
+};
+
+class Session final : public CalcHost, public ItemStore, public MessageSink {
+ public:
+  Session(const std::string& modulePath, Trace& trace);
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+  ~Session();
+
+  // Creates the calculation object, hands it this host, builds the catalogue
+  // and seeds the value store with every variable's default.
+  void open();
+
+  ModuleLoader& module() { return loader_; }
+  Trace& trace() { return trace_; }
+  ValueStore& values() { return values_; }
+  CalculationContext* context() { return &context_; }
+  AttributeCalculationInterface& calculation() { return *calculation_; }
+
+  // ---- the catalogue as received
+  const std::vector<ItemEntry>& items() const { return items_; }
+  const ItemEntry* find(const std::string& name) const;
+  const ItemEntry* findById(long id) const;
+  const std::vector<CommandRelation>& relations() const { return relations_; }
+  const std::vector<std::pair<std::string, std::vector<std::string>>>& variableRelations() const {
+    return variableRelations_;
+  }
+  // The type code of a variable's catalogue template (-1 for other items).
+  int variableTypeCode(const ItemEntry& item) const;
+
+  // ---- requests to the module
+  // A fresh object of the item, calculated by the module.
+  std::unique_ptr<CDDObject> calculate(const ItemEntry& item);
+  // The module's validity answer; only variables, menus and methods have one.
+  bool hasValidity(const ItemEntry& item) const;
+  bool validity(const ItemEntry& item);
+  int executeMethod(const ItemEntry& method, bool suppressAbort, MethodArgument argument);
+
+  // Sets a variable from its text form (as given with --set NAME=VALUE).
+  // Throws std::invalid_argument for an unknown name or unparsable value.
+  void setFromText(const std::string& name, const std::string& text);
+
+  // The texts the module reported through MessageSink.
+  const std::vector<std::string>& reports() const { return reports_; }
+
+  // Who builds MethodServices for method runs; by default an object that
+  // answers every call neutrally.
+  std::function<MethodServices*(CalculationContext*)> methodServicesFactory;
+
+  // ---- CalcHost
+  MethodServices* CreateMethodServices(CalculationContext* context) override;
+  ItemStore* GetItemStore() override;
+  MessageSink* GetMessageSink() override;
+
+  // ---- MessageSink
+  long Report(const CStrPP& text) override;
+
+  // ---- ItemStore
+  long AddItem(CDDObject* item) override;
+  long AddRequestVariables(CDDTransactionRef* transaction, CDDDefinitionSet* variables) override;
+  long AddReplyVariables(CDDTransactionRef* transaction, CDDDefinitionSet* variables) override;
+  long AddVariableRelations(CDDDefinition* variable, CDDDefinitionSet* variables) override;
+  CDDBlock* CopyBlock(CalculationContext* context, CDDDefinition* block) override;
+  CDDCollection* CopyCollection(CalculationContext* context, CDDDefinition* collection) override;
+  CDDObject* ResolveMember(CalculationContext* context, CDDCollection* collection,
+                           CStrPP member) override;
+  CDDCommonVariant* GetVariableValue(CalculationContext* context, CDDDefinition* variable) override;
+
+ private:
+  CommandRelation& relationFor(const CDDTransactionRef& transaction);
+  void seedDefaults();
+  // A calculated copy of an item for the module (owned by the caller).
+  CDDObject* calculatedCopy(const ItemEntry& item);
+
+  Trace& trace_;
+  ModuleLoader loader_;
+  CalculationContext context_;
+  std::unique_ptr<AttributeCalculationInterface> calculation_;
+  std::vector<ItemEntry> items_;
+  std::map<std::string, size_t> byName_;
+  std::map<long, size_t> byId_;
+  std::vector<CommandRelation> relations_;
+  std::vector<std::pair<std::string, std::vector<std::string>>> variableRelations_;
+  ValueStore values_;
+  std::vector<std::string> reports_;
+};
+
+}  // namespace host

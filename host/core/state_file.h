@@ -1,0 +1,35 @@
+// The --state file of `ddhost run`: the host's values and the simulated
+// device's values as JSON, so that methods that belong together (a pre-edit
+// and its post-edit action, say) can run as separate commands.
+//
+//   {"values": {"NAME": {"int": 5}, ...}, "device": {"NAME": {"int": 5}, ...}}
+//
+// Names and texts are UTF-8; values have the form of the --json output.
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "host/core/device_store.h"
+#include "host/core/session.h"
+
+namespace host {
+
+// Loads the file into the session's values and the device. Returns false,
+// changing nothing, when the file does not exist; the device is left alone
+// when the file has no "device" section. Throws std::invalid_argument for a
+// file that is no state file or names something that is no variable.
+struct LoadedState {
+  bool found = false;
+  bool hadDevice = false;
+};
+LoadedState loadState(const std::string& path, Session& session, DeviceStore& device);
+
+// Writes the file whole, through a temporary file beside it, so that an
+// interrupted save leaves the previous state in place.
+void saveState(const std::string& path, const ValueStore& values, const DeviceStore& device);
+
+// The value of a {"int": 5}-style object; std::invalid_argument otherwise.
+CDDCommonVariant variantFromJson(const nlohmann::json& value);
+
+}  // namespace host

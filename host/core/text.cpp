@@ -1,0 +1,104 @@
+#include "host/core/text.h"
+
+#include <array>
+#include <cctype>
+#include <vector>
+
+namespace host {
+
+namespace {
+
+// Windows-1252 positions 0x80..0x9F; 0 marks the five undefined ones, which
+// are shown as U+FFFD.
+constexpr std::array<char32_t, 32> kHighControls = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+void appendUtf8(std::string& out, char32_t cp) {
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+
+struct Section {
+  std::string language;  // "" for the untagged start
+  size_t begin;          // first byte of the section's text
+  size_t end;            // one past its last byte, separator excluded
+};
+
+bool isTagAt(const std::string& text, size_t pos) {
+  return pos + 3 < text.size() && text[pos] == '|' &&
+         std::islower(static_cast<unsigned char>(text[pos + 1])) &&
+         std::islower(static_cast<unsigned char>(text[pos + 2])) && text[pos + 3] == '|';
+}
+
+std::vector<Section> sections(const std::string& text) {
+  std::vector<Section> result;
+  Section current{"", 0, 0};
+  for (size_t pos = 0; pos < text.size(); ++pos) {
+    if (!isTagAt(text, pos)) continue;
+    current.end = pos;
+    result.push_back(current);
+    current = Section{text.substr(pos + 1, 2), pos + 4, 0};
+    pos += 3;
+  }
+  current.end = text.size();
+  result.push_back(current);
+  return result;
+}
+
+std::string trimmed(const std::string& text, size_t begin, size_t end) {
+  while (end > begin && (text[end - 1] == ' ' || text[end - 1] == '\n')) --end;
+  return text.substr(begin, end - begin);
+}
+
+}  // namespace
+
+std::string cp1252ToUtf8(const std::string& bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  for (unsigned char c : bytes) {
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else if (c < 0xA0) {
+      const char32_t cp = kHighControls[c - 0x80];
+      appendUtf8(out, cp ? cp : 0xFFFD);
+    } else {
+      appendUtf8(out, c);
+    }
+  }
+  return out;
+}
+
+std::string pickLanguage(const std::string& text, const std::string& language) {
+  const std::vector<Section> parts = sections(text);
+  const Section* english = nullptr;
+  for (const Section& s : parts) {
+    const bool isEnglish = s.language.empty() || s.language == "en";
+    if (isEnglish && (english == nullptr || s.end > s.begin)) english = &s;
+    if (language == "en") continue;
+    if (s.language == language || (language == "es" && s.language == "sp")) {
+      return trimmed(text, s.begin, s.end);
+    }
+  }
+  return english ? trimmed(text, english->begin, english->end) : std::string();
+}
+
+std::string displayText(const std::string& text, const std::string& language) {
+  return cp1252ToUtf8(pickLanguage(text, language));
+}
+
+bool isSupportedLanguage(const std::string& language) {
+  return language == "en" || language == "de" || language == "fr" || language == "it" ||
+         language == "es";
+}
+
+}  // namespace host
