@@ -5,6 +5,7 @@
 #include <set>
 #include <sstream>
 
+#include "host/core/display_label.h"
 #include "host/core/human_output.h"
 #include "host/core/text.h"
 #include "host/core/value_store.h"
@@ -88,9 +89,9 @@ class Page {
       if (auto* v = object.CastToVariable()) label = v->getLabel();
       if (auto* m = object.CastToMenu()) label = m->getLabel();
       if (auto* m = object.CastToMethod()) label = m->getLabel();
-      if (label && label->Length() > 0) return text(*label);
+      if (label) return htmlText(displayLabel(label->bytes(), language_, item).text);
     }
-    return name(item);
+    return htmlText(readableName(item));
   }
 
   std::string link(const std::string& item, const std::string& shown) const {
@@ -229,7 +230,9 @@ class Page {
           const std::string target = item.getDefinition().getName().bytes();
           const auto& description = item.getDescription();
           const std::string shown =
-              description && description->Length() > 0 ? text(*description) : labelOf(target);
+              description && description->Length() > 0
+                  ? htmlText(withoutAccelerator(displayText(description->bytes(), language_)).text)
+                  : labelOf(target);
           out_ << "<li>" << link(target, shown) << "</li>\n";
         }
         out_ << "</ul>\n";

@@ -1,0 +1,133 @@
+// ddhost serve in a real browser: Debian's Chromium, driven by
+// playwright-core (no browser of its own is ever downloaded). Each step
+// leaves a screenshot in $DD_SCREENSHOTS.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { spawn } from 'node:child_process';
+import { mkdtempSync, mkdirSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { chromium } from 'playwright-core';
+
+const ddhost = process.env.DDHOST;
+const shots = process.env.DD_SCREENSHOTS || 'screenshots';
+const chromiumPath = process.env.DD_CHROMIUM || '/usr/bin/chromium';
+let server, url, context, page, profile;
+
+async function startServer() {
+  server = spawn(ddhost, ['serve', '--listen', '127.0.0.1:0'], { stdio: ['ignore', 'pipe', 'inherit'] });
+  return new Promise((resolve, reject) => {
+    let out = '';
+    server.stdout.on('data', (chunk) => {
+      out += chunk;
+      const found = out.match(/open (http:\/\/\S+)/);
+      if (found) resolve(found[1]);
+    });
+    server.on('exit', (code) => reject(new Error(`ddhost serve ended with ${code}`)));
+  });
+}
+
+const shot = (name) => page.screenshot({ path: join(shots, `${name}.png`), fullPage: true });
+
+before(async () => {
+  assert.ok(ddhost, 'DDHOST names the ddhost binary');
+  mkdirSync(shots, { recursive: true });
+  url = await startServer();
+  profile = mkdtempSync(join(tmpdir(), 'ddhost-chromium-'));
+  context = await chromium.launchPersistentContext(profile, {
+    executablePath: chromiumPath,
+    headless: true,
+    viewport: { width: 1280, height: 800 },
+    args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+      '--disable-background-networking', '--disable-component-update', '--disable-sync'],
+  });
+  page = context.pages()[0] || await context.newPage();
+  // Nothing may come from another host.
+  page.on('request', (request) => {
+    assert.ok(request.url().startsWith(new URL(url).origin), `request to another host: ${request.url()}`);
+  });
+  await page.goto(url);
+  await page.getByRole('heading', { name: 'Nivaro M/S / NVX 5x/7x / PA / V1.3' }).waitFor();
+});
+
+after(async () => {
+  if (context) await context.close();
+  if (server) {
+    const ended = new Promise((resolve) => server.once('exit', resolve));
+    server.kill('SIGTERM');
+    assert.equal(await ended, 0, 'ddhost serve ends with status 0 on SIGTERM');
+  }
+  if (profile) rmSync(profile, { recursive: true, force: true });
+});
+
+test('the page shows German labels once German is chosen', async () => {
+  await shot('01-offline-en');
+  await page.selectOption('#language', 'de');
+  await page.getByRole('tab', { name: 'Diskreter Eingang' }).waitFor();
+  await page.getByRole('tab', { name: 'Standard Ansicht (herstellerspezifische Tabelle)' }).click();
+  await page.getByRole('tab', { name: 'Erweiterter Abgleich' }).click();
+  await page.getByText('Einschaltverzögerung').waitFor();
+  await shot('02-german');
+});
+
+test('an enumeration and a number are changed, a refused number explained', async () => {
+  const densityRow = page.locator('.param[data-name="trans1_density_switch"]');
+  await page.selectOption('#edit-trans1_density_switch', '0');
+  await densityRow.locator('.mark-changed').waitFor();
+
+  const delay = page.locator('#edit-trans1_time_delay_cover');
+  const delayRow = page.locator('.param[data-name="trans1_time_delay_cover"]');
+  await delay.fill('500');
+  await delayRow.locator('.error').filter({ hasText: 'outside' }).waitFor();
+  await delay.press('Enter');
+  await delayRow.locator('.error').filter({ hasText: 'outside' }).waitFor();
+  await shot('03-refused-number');
+
+  await page.locator('#edit-trans1_time_delay_cover').fill('2.5');
+  await page.locator('#edit-trans1_time_delay_cover').press('Enter');
+  await page.locator('.param[data-name="trans1_time_delay_cover"] .mark-changed').waitFor();
+  assert.equal(await page.locator('#edit-trans1_time_delay_cover').inputValue(), '2.5');
+  await shot('04-edited');
+});
+
+test('download, then compare finds no difference', async () => {
+  await page.getByRole('button', { name: 'Transfers' }).click();
+  await page.locator('#transfer-download').click();
+  await page.locator('#transfer-summary').filter({ hasText: 'download done' }).waitFor();
+  await page.locator('#transfer-compare').click();
+  await page.locator('#transfer-summary').filter({ hasText: 'No difference' }).waitFor();
+  await shot('05-compare');
+});
+
+test('the factory reset runs through its dialog; another method is aborted from its dialog', async () => {
+  await page.getByRole('button', { name: 'Procedures' }).click();
+  await page.locator('[data-method="method_phys_factory_reset_params"]').click();
+  await page.locator('#modal-text').filter({ hasText: 'Rücksetzen in Auslieferzustand' }).waitFor();
+  await shot('06-reset-dialog');
+  await page.locator('#modal-ok').click();
+  await page.locator('#modal-text').filter({ hasText: 'result 0' }).waitFor();
+  await page.locator('#modal-ok').click();
+
+  await page.locator('[data-method="method_phys_factory_reset_warm"]').click();
+  await page.locator('#modal-text').filter({ hasText: 'Warmstart' }).waitFor();
+  await page.locator('#modal-abort').click();
+  await page.locator('#modal-text').filter({ hasText: 'Aborted' }).waitFor();
+  await shot('07-aborted');
+  await page.keyboard.press('Enter');
+  await page.locator('#modal-back').waitFor({ state: 'hidden' });
+});
+
+test('a narrow window still shows the navigation and the parameters', async () => {
+  await page.setViewportSize({ width: 480, height: 800 });
+  await page.getByRole('button', { name: 'Nivaro', exact: true }).click();
+  await page.locator('.param').first().waitFor();
+  await shot('08-narrow');
+  await page.setViewportSize({ width: 1280, height: 800 });
+});
+
+test('the API refuses a request without the token', async () => {
+  const origin = new URL(url).origin;
+  const response = await fetch(`${origin}/api/identity`);
+  assert.equal(response.status, 403);
+  assert.ok((await response.json()).error);
+});
