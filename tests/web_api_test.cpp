@@ -49,7 +49,9 @@ TEST_F(WebApi, RefusesRequestsWithoutTheTokenOrFromOtherSites) {
     const auto result = client->Get(c.path.c_str(), c.headers);
     ASSERT_TRUE(result) << c.what;
     EXPECT_EQ(result->status, c.status) << c.what;
-    if (c.status == 403) EXPECT_TRUE(json::parse(result->body).contains("error")) << c.what;
+    if (c.status == 403) {
+      EXPECT_TRUE(json::parse(result->body).contains("error")) << c.what;
+    }
   }
 }
 
@@ -194,7 +196,7 @@ class WebDiagnosis : public ServerFixture {
  protected:
   void SetUp() override {
     project = ::testing::TempDir() + "web_diagnosis_project.json";
-    std::ofstream(project) << R"({"values": {}, "device": {"phys_diagnosis": {"long": 8}}})";
+    std::ofstream(project) << R"({"values": {}, "device": {"phys_diagnosis": {"long": 65664}}})";
     ServerFixture::SetUp();
   }
   void TearDown() override {
@@ -206,8 +208,10 @@ class WebDiagnosis : public ServerFixture {
 TEST_F(WebDiagnosis, ListsTheSetBitsWithTheirTexts) {
   const Reply r = get("/api/diagnosis");
   ASSERT_EQ(r.status, 200);
-  ASSERT_EQ(r.body["phys_diagnosis"]["setBits"].size(), 1u) << r.body;
-  EXPECT_EQ(r.body["phys_diagnosis"]["setBits"][0]["bit"], 8);
+  const json& bits = r.body["phys_diagnosis"]["setBits"];
+  ASSERT_EQ(bits.size(), 2u) << r.body;
+  EXPECT_EQ(bits[0]["text"], "Zero point error (limit position).");
+  EXPECT_EQ(bits[1]["text"], "More information available.");
   EXPECT_TRUE(r.body.contains("trans1_DI_value"));
 }
 

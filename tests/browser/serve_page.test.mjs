@@ -61,6 +61,7 @@ after(async () => {
 });
 
 test('the page shows German labels once German is chosen', async () => {
+  await page.locator('.param .editor input').first().waitFor();
   await shot('01-offline-en');
   await page.selectOption('#language', 'de');
   await page.getByRole('tab', { name: 'Diskreter Eingang' }).waitFor();

@@ -131,7 +131,7 @@ function renderMenu(parent, menu, variables, framed) {
       target.append(row);
     } else if (item.kind === 'method') {
       methods.append(el('button', { type: 'button', disabled: item.valid === false, title: item.help,
-        onclick: () => startMethod(item.name) }, '▶ ' + item.label));
+        onclick: () => startMethod(item.name, item.label) }, '▶ ' + item.label));
     } else if (item.kind === 'menu' && !tabs.includes(item) && !item.repeatsAncestor) {
       renderMenu(target, item, variables, true);
     }
@@ -262,7 +262,8 @@ async function editValue(p, text, row) {
 }
 
 // ---- methods and their dialogs
-async function startMethod(name) {
+async function startMethod(name, label) {
+  ui.jobTitles = { ...ui.jobTitles, [name]: label };
   try {
     const state = await api('POST', `/api/methods/${encodeURIComponent(name)}`);
     applyState(state);
@@ -276,7 +277,7 @@ function applyState(state) {
   const running = job && (job.status === 'running' || job.status === 'dialog');
   if (job.kind === 'method' && (running || job.status === 'done') && !(job.status === 'done' && job.seen)) {
     back.hidden = false;
-    $('modal-title').textContent = job.name;
+    $('modal-title').textContent = (ui.jobTitles && ui.jobTitles[job.name]) || job.name;
     const dialog = job.dialog;
     const transcript = (dialog && dialog.transcript) || (job.result && job.result.transcript) || [];
     $('modal-log').textContent = transcript.join('\n');
@@ -381,7 +382,7 @@ async function showProcedures(content) {
   const { methods } = await api('GET', '/api/methods');
   content.replaceChildren(el('h2', { text: 'Procedures' }), el('div', { class: 'methods' },
     ...methods.map((m) => el('button', { type: 'button', 'data-method': m.name, disabled: !m.valid, title: m.help || m.name,
-      onclick: () => startMethod(m.name) }, m.label))));
+      onclick: () => startMethod(m.name, m.label) }, m.label))));
 }
 
 // ---- diagnosis: the set bits with their texts, the process value live
