@@ -8,7 +8,7 @@ JOBS       ?= $(shell nproc)
 DD_WERROR  ?= OFF
 CMAKE_ARGS := -DDD_WERROR=$(DD_WERROR)
 
-.PHONY: all setup build run test test-asan windows test-windows clean
+.PHONY: all setup build run serve test test-asan windows test-windows clean
 
 all: build
 
@@ -25,6 +25,11 @@ run: build
 	@./$(BUILD)/ddhost catalogue
 	@echo
 	@./$(BUILD)/ddhost menu DTM_Offline_menu
+
+# The device's page in a browser: open the address it prints.
+SERVE_PORT ?= 8765
+serve: build
+	@./$(BUILD)/ddhost serve --listen 127.0.0.1:$(SERVE_PORT)
 
 test: build
 	@ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)

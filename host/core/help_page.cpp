@@ -1,6 +1,7 @@
 #include "host/core/help_page.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <set>
 #include <sstream>
@@ -64,6 +65,12 @@ class Page {
             "</style>\n</head>\n<body>\n";
     out_ << "<h1>" << device << "</h1>\n<p>" << htmlText(info["description"].get<std::string>())
          << ", " << htmlText(info["vendorName"].get<std::string>()) << "</p>\n";
+    // The device's picture lies beside the help page (resource 104).
+    const std::string base = info.value("moduleBasePath", "");
+    if (!base.empty()) {
+      out_ << "<img src=\"" << htmlText(std::filesystem::path(base).filename().string())
+           << ".104.bmp\" alt=\"\" width=\"128\" height=\"189\">\n";
+    }
     identity(info);
     entryMenus(info);
     blocks();

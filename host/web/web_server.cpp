@@ -356,29 +356,35 @@ int WebServer::start() {
   if (port_ <= 0)
     throw UsageError("cannot listen on " + options_.host + ":" + std::to_string(options_.port));
   const std::vector<std::string> allowed = allowedAuthorities(options_.host, port_);
-  server_->set_pre_routing_handler([this, allowed](const httplib::Request& r,
-                                                   httplib::Response& w) {
-    if (!hostAllowed(r.get_header_value("Host"), allowed)) {
-      sendError(w, 403, "this server answers only to its own address");
-      return httplib::Server::HandlerResponse::Handled;
-    }
-    if (!originAllowed(r.get_header_value("Origin"), allowed)) {
-      sendError(w, 403, "requests from other sites are refused");
-      return httplib::Server::HandlerResponse::Handled;
-    }
-    const bool guardedPath = r.path.rfind("/api/", 0) == 0 || r.path.rfind("/module/", 0) == 0;
-    const std::string given =
-        r.has_header(kTokenHeader) ? r.get_header_value(kTokenHeader) : r.get_param_value("token");
-    if (guardedPath && !sameToken(given, options_.token)) {
-      sendError(w, 403, "missing or wrong session token");
-      return httplib::Server::HandlerResponse::Handled;
-    }
-    w.set_header("X-Content-Type-Options", "nosniff");
-    w.set_header("Content-Security-Policy",
-                 "default-src 'self'; img-src 'self' data:; style-src 'self'; script-src 'self'; "
-                 "connect-src 'self'; frame-ancestors 'none'");
-    return httplib::Server::HandlerResponse::Unhandled;
-  });
+  server_->set_pre_routing_handler(
+      [this, allowed](const httplib::Request& r, httplib::Response& w) {
+        if (!hostAllowed(r.get_header_value("Host"), allowed)) {
+          sendError(w, 403, "this server answers only to its own address");
+          return httplib::Server::HandlerResponse::Handled;
+        }
+        if (!originAllowed(r.get_header_value("Origin"), allowed)) {
+          sendError(w, 403, "requests from other sites are refused");
+          return httplib::Server::HandlerResponse::Handled;
+        }
+        // The module's pictures and help page are no API: the help page's own
+        // picture link cannot carry the token.
+        const bool guardedPath = r.path.rfind("/api/", 0) == 0;
+        const std::string given = r.has_header(kTokenHeader) ? r.get_header_value(kTokenHeader)
+                                                             : r.get_param_value("token");
+        if (guardedPath && !sameToken(given, options_.token)) {
+          sendError(w, 403, "missing or wrong session token");
+          return httplib::Server::HandlerResponse::Handled;
+        }
+        w.set_header("X-Content-Type-Options", "nosniff");
+        // The page loads nothing from elsewhere; the module's help page has its
+        // own inline style and no script.
+        w.set_header("Content-Security-Policy",
+                     r.path.rfind("/module/", 0) == 0
+                         ? "default-src 'self'; style-src 'self' 'unsafe-inline'; script-src 'none'"
+                         : "default-src 'self'; img-src 'self' data:; style-src 'self'; "
+                           "script-src 'self'; connect-src 'self'; frame-ancestors 'none'");
+        return httplib::Server::HandlerResponse::Unhandled;
+      });
   server_->set_error_handler([](const httplib::Request&, httplib::Response& w) {
     if (w.body.empty()) {
       const int status = w.status;

@@ -44,7 +44,6 @@ async function api(method, path, body) {
   }
   return data;
 }
-const withToken = (path) => `${path}?token=${encodeURIComponent(token)}`;
 
 // ---- header
 async function loadIdentity() {
@@ -54,8 +53,8 @@ async function loadIdentity() {
   $('device-facts').textContent = [id.vendor, id.description, `Version ${id.version}`,
     d.softwareRevision && `SW ${d.softwareRevision}`, d.hardwareRevision && `HW ${d.hardwareRevision}`,
     d.busAddress !== undefined && `Address ${d.busAddress}`, d.tag && `Tag ${d.tag}`].filter(Boolean).join(' · ');
-  if (id.pictures.logo) $('logo').src = withToken(id.pictures.logo);
-  if (id.helpPage) $('help-link').href = withToken(id.helpPage);
+  if (id.pictures.logo) $('logo').src = id.pictures.logo;
+  if (id.helpPage) $('help-link').href = id.helpPage;
   $('connection').textContent = ui.mode === 'online' ? id.connection : 'Offline: project values';
   $('connection').classList.toggle('offline', ui.mode !== 'online');
   document.documentElement.lang = ui.lang;
@@ -111,7 +110,15 @@ async function showMenu(content, name) {
   holder.append(el('h2', { text: menu.label }));
   renderMenu(holder, menu, variables, false);
   content.replaceChildren(holder);
+  ui.rows = variables;
   await fillValues(variables);
+}
+
+// New values for the rows shown, leaving alone a field someone is typing in.
+async function refreshValues(skip) {
+  const typing = (row) => row.contains(document.activeElement) && document.activeElement.tagName === 'INPUT' &&
+    document.activeElement.type !== 'checkbox';
+  await fillValues((ui.rows || []).filter((v) => v.row !== skip && !typing(v.row) && v.row.isConnected));
 }
 
 function renderMenu(parent, menu, variables, framed) {
@@ -172,6 +179,7 @@ function fillRow(row, p, menuReadOnly) {
   const shown = online && p.device ? p.device : p;
   const readOnly = menuReadOnly || !p.writable;
   const reason = menuReadOnly ? 'read-only in this menu' : p.reason;
+  const focused = row.contains(document.activeElement) ? document.activeElement.id : null;
   row.classList.toggle('readonly', readOnly);
   row.classList.toggle('invalid', p.valid === false);
   const label = row.querySelector('.label');
@@ -179,6 +187,7 @@ function fillRow(row, p, menuReadOnly) {
   const editor = row.querySelector('.editor');
   editor.replaceChildren(makeEditor(p, shown, readOnly, reason, row));
   if (p.unit && !p.enumerators) editor.append(' ' + p.unit);
+  if (focused && document.getElementById(focused)) document.getElementById(focused).focus();
   const marks = [];
   if (readOnly) marks.push(el('span', { title: reason }, '🔒 ' + reason));
   if (p.valid === false) marks.push(el('span', {}, 'not valid now'));
@@ -255,7 +264,7 @@ async function editValue(p, text, row) {
     const view = await api('PUT', `/api/values/${encodeURIComponent(p.name)}`,
       { value: text, target: ui.mode === 'online' ? 'device' : 'offline' });
     fillRow(row, view, row.dataset.menuReadOnly === '1');
-    await show(ui.view);  // other parameters may follow this one
+    await refreshValues(row);  // other parameters may follow this one
   } catch (error) {
     showRowError(row, error.message);
   }
@@ -310,7 +319,10 @@ function applyState(state) {
   if (state.changes !== ui.changes) {
     const first = ui.changes === 0;
     ui.changes = state.changes;
-    if (!first && !running && ui.view && ui.view.kind !== 'transfers') show(ui.view);
+    if (!first && !running && ui.view) {
+      if (ui.view.kind === 'menu') refreshValues();
+      else if (ui.view.kind === 'diagnosis') show(ui.view);
+    }
   }
 }
 
