@@ -346,6 +346,8 @@ void WebServer::routes() {
 int WebServer::start() {
   server_ = std::make_unique<httplib::Server>();
   server_->set_payload_max_length(options_.maxBody);
+  // Small JSON answers must not wait for the peer's delayed ACK.
+  server_->set_tcp_nodelay(true);
   server_->new_task_queue = [] { return new httplib::ThreadPool(24); };
   routes();
   if (options_.port == 0) {
