@@ -62,8 +62,8 @@ void BM_ParameterEditRoundTrip(benchmark::State& state) {
     served.expect(served.client->Put("/api/values/trans1_time_delay_cover", served.headers,
                                      values[turn++ % 2], "application/json"),
                   state);
-    served.expect(
-        served.client->Get("/api/values?names=trans1_time_delay_cover", served.headers), state);
+    served.expect(served.client->Get("/api/values?names=trans1_time_delay_cover", served.headers),
+                  state);
   }
 }
 BENCHMARK(BM_ParameterEditRoundTrip)->Unit(benchmark::kMillisecond);
