@@ -96,6 +96,12 @@ TEST_F(WebApi, MenusCarryLabelsInTheChosenLanguageWithoutAcceleratorMarks) {
   EXPECT_EQ(get("/api/menus/nothing_of_this_name").status, 404);
   EXPECT_EQ(get("/api/menus/phys_tag_desc").status, 404);
   EXPECT_EQ(get("/api/menus/DTM_Offline_menu?lang=xx").status, 400);
+
+  // The language for requests that name none.
+  EXPECT_EQ(put("/api/language", {{"language", "xx"}}).status, 400);
+  ASSERT_EQ(put("/api/language", {{"language", "de"}}).status, 200);
+  EXPECT_EQ(get("/api/language").body["language"], "de");
+  EXPECT_EQ(get("/api/menus/DTM_Offline_menu").body["items"][1]["label"], "Diskreter Eingang");
 }
 
 TEST_F(WebApi, ValuesGoThroughTheValueCheckerAndAreMarkedChangedOffline) {

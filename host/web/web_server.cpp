@@ -111,7 +111,10 @@ WebServer::~WebServer() {
 }
 
 std::string WebServer::languageOf(const std::string& requested) const {
-  if (requested.empty()) return options_.language;
+  if (requested.empty()) {
+    std::lock_guard lock(languageMutex_);
+    return options_.language;
+  }
   if (!isSupportedLanguage(requested))
     throw UsageError("unknown language '" + requested + "'; use en, de, fr, it or es");
   return requested;
@@ -142,7 +145,17 @@ json WebServer::identity(const std::string& language) {
   if (!files["deviceBitmap"].is_null()) pictures["device"] = "/module/104";
   out["pictures"] = pictures;
   if (!files["helpFile"].is_null()) out["helpPage"] = "/module/help";
-  // What the device itself says about who it is.
+  // What the device itself says about who it is; left out while a job
+  // holds the session, so the header still loads.
+  try {
+    readDeviceFacts(out, language);
+  } catch (const Busy&) {
+    out["busy"] = true;
+  }
+  return out;
+}
+
+void WebServer::readDeviceFacts(json& out, const std::string& language) {
   host_.withSession([&](Session& session, DeviceStore& device, std::set<std::string>&) {
     const ViewSources sources{session, &device, nullptr, language};
     for (const auto& [key, name] :
@@ -157,7 +170,6 @@ json WebServer::identity(const std::string& language) {
     }
     return 0;
   });
-  return out;
 }
 
 void WebServer::routes() {
@@ -170,13 +182,19 @@ void WebServer::routes() {
           sendJson(w, identity(lang(r)));
         }));
 
-  s.Get("/api/language", guarded([this](const httplib::Request&, httplib::Response& w) {
-          sendJson(
-              w, {{"language", options_.language}, {"languages", {"en", "de", "fr", "it", "es"}}});
-        }));
+  s.Get(
+      "/api/language", guarded([this](const httplib::Request&, httplib::Response& w) {
+        sendJson(w, {{"language", languageOf("")}, {"languages", {"en", "de", "fr", "it", "es"}}});
+      }));
   s.Put("/api/language", guarded([this](const httplib::Request& r, httplib::Response& w) {
-          options_.language = languageOf(body(r).at("language").get<std::string>());
-          sendJson(w, {{"language", options_.language}});
+          const std::string language = body(r).at("language").get<std::string>();
+          if (language.empty()) throw UsageError("name a language: en, de, fr, it or es");
+          const std::string chosen = languageOf(language);
+          {
+            std::lock_guard lock(languageMutex_);
+            options_.language = chosen;
+          }
+          sendJson(w, {{"language", chosen}});
         }));
 
   s.Get(R"(/api/menus/([^/]+))",

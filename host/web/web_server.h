@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
@@ -45,10 +46,12 @@ class WebServer {
   void routes();
   std::string languageOf(const std::string& requested) const;
   nlohmann::json identity(const std::string& language);
+  void readDeviceFacts(nlohmann::json& out, const std::string& language);
 
   WebHost& host_;
   Session& session_;
   ServerOptions options_;
+  mutable std::mutex languageMutex_;  // options_.language, set by PUT /api/language
   nlohmann::json moduleInfo_;
   std::unique_ptr<httplib::Server> server_;
   std::thread thread_;
