@@ -92,7 +92,7 @@ test('an enumeration and a number are changed, a refused number explained', asyn
 });
 
 test('download, then compare finds no difference', async () => {
-  await page.getByRole('button', { name: 'Transfers' }).click();
+  await page.getByRole('button', { name: 'Übertragung' }).click();
   await page.locator('#transfer-download').click();
   await page.locator('#transfer-summary').filter({ hasText: 'download done' }).waitFor();
   await page.locator('#transfer-compare').click();
@@ -101,7 +101,7 @@ test('download, then compare finds no difference', async () => {
 });
 
 test('the factory reset runs through its dialog; another method is aborted from its dialog', async () => {
-  await page.getByRole('button', { name: 'Procedures' }).click();
+  await page.getByRole('button', { name: 'Prozeduren' }).click();
   await page.locator('[data-method="method_phys_factory_reset_params"]').click();
   await page.locator('#modal-text').filter({ hasText: 'Rücksetzen in Auslieferzustand' }).waitFor();
   await shot('06-reset-dialog');
@@ -121,7 +121,7 @@ test('the factory reset runs through its dialog; another method is aborted from 
 test('a narrow window still shows the navigation and the parameters', async () => {
   await page.setViewportSize({ width: 480, height: 800 });
   await page.getByRole('button', { name: 'Nivaro', exact: true }).click();
-  await page.locator('.param').first().waitFor();
+  await page.locator('.param .editor input').first().waitFor();
   await shot('08-narrow');
   await page.setViewportSize({ width: 1280, height: 800 });
 });

@@ -16,6 +16,20 @@ const ui = {
 };
 
 const $ = (id) => document.getElementById(id);
+
+// The page's own words (the device's texts all come from the module).
+const words = {
+  de: { Device: 'Gerät', Tools: 'Werkzeuge', Diagnosis: 'Diagnose', Transfers: 'Übertragung', Procedures: 'Prozeduren',
+    Offline: 'Offline', Online: 'Online', Help: 'Hilfe', Language: 'Sprache', Upload: 'Upload', Download: 'Download',
+    Compare: 'Vergleichen', Abort: 'Abbrechen', Close: 'Schließen' },
+  fr: { Device: 'Appareil', Tools: 'Outils', Diagnosis: 'Diagnostic', Transfers: 'Transferts', Procedures: 'Procédures',
+    Help: 'Aide', Language: 'Langue', Compare: 'Comparer', Abort: 'Annuler', Close: 'Fermer' },
+  it: { Device: 'Dispositivo', Tools: 'Strumenti', Diagnosis: 'Diagnosi', Transfers: 'Trasferimenti', Procedures: 'Procedure',
+    Help: 'Guida', Language: 'Lingua', Compare: 'Confronta', Abort: 'Interrompi', Close: 'Chiudi' },
+  es: { Device: 'Aparato', Tools: 'Herramientas', Diagnosis: 'Diagnóstico', Transfers: 'Transferencias', Procedures: 'Procedimientos',
+    Help: 'Ayuda', Language: 'Idioma', Compare: 'Comparar', Abort: 'Cancelar', Close: 'Cerrar' },
+};
+const t = (word) => (words[ui.lang] && words[ui.lang][word]) || word;
 const el = (tag, attrs = {}, ...children) => {
   const node = document.createElement(tag);
   for (const [key, value] of Object.entries(attrs)) {
@@ -72,7 +86,7 @@ async function buildNav() {
     if (JSON.stringify(view) === JSON.stringify(ui.view)) button.setAttribute('aria-current', 'true');
     return button;
   };
-  nav.append(el('h2', { text: 'Device' }));
+  nav.append(el('h2', { text: t('Device') }));
   const root = await api('GET', `/api/menus/${main}`);
   nav.append(item(root.label, { kind: 'menu', name: main }, root.accessKey));
   for (const key of ['diagnosis', 'writeLocking', 'reset']) {
@@ -80,10 +94,15 @@ async function buildNav() {
     const menu = await api('GET', `/api/menus/${entries[key]}`);
     nav.append(item(menu.label, { kind: 'menu', name: entries[key] }, menu.accessKey));
   }
-  nav.append(el('h2', { text: 'Tools' }));
-  nav.append(item('Diagnosis', { kind: 'diagnosis' }));
-  nav.append(item('Transfers', { kind: 'transfers' }));
-  nav.append(item('Procedures', { kind: 'procedures' }));
+  nav.append(el('h2', { text: t('Tools') }));
+  nav.append(item(t('Diagnosis'), { kind: 'diagnosis' }));
+  nav.append(item(t('Transfers'), { kind: 'transfers' }));
+  nav.append(item(t('Procedures'), { kind: 'procedures' }));
+  $('mode-offline').textContent = t('Offline');
+  $('mode-online').textContent = t('Online');
+  $('help-link').textContent = t('Help');
+  $('language-label').textContent = t('Language');
+  $('modal-abort').textContent = t('Abort');
 }
 
 async function show(view) {
@@ -309,7 +328,7 @@ function applyState(state) {
       const r = job.result || {};
       $('modal-text').textContent = r.error ? `Failed: ${r.error}` : r.aborted ? 'Aborted.' : `Finished with result ${r.result}.` +
         (r.reports && r.reports.length ? '\n' + r.reports.join('\n') : '');
-      $('modal-ok').textContent = 'Close';
+      $('modal-ok').textContent = t('Close');
       $('modal-ok').disabled = false;
       $('modal-abort').hidden = true;
       $('modal-ok').focus();
@@ -354,11 +373,11 @@ async function poll() {
 
 // ---- transfers
 function showTransfers(content) {
-  const holder = el('div', {}, el('h2', { text: 'Transfers' }),
+  const holder = el('div', {}, el('h2', { text: t('Transfers') }),
     el('p', {}, 'Upload reads the device into the project; Download writes the project to the device; Compare lists the parameters that differ.'),
     el('div', { class: 'methods' },
       ...[['upload', 'Upload', 'U'], ['download', 'Download', 'D'], ['compare', 'Compare', 'C']].map(([kind, label, key]) =>
-        el('button', { type: 'button', id: `transfer-${kind}`, accesskey: key, onclick: () => startTransfer(kind) }, label))),
+        el('button', { type: 'button', id: `transfer-${kind}`, accesskey: key, onclick: () => startTransfer(kind) }, t(label)))),
     el('div', { id: 'transfer-result' }));
   content.replaceChildren(holder);
   if (ui.job && ['upload', 'download', 'compare'].includes(ui.job.kind)) showTransferState(ui.job);
@@ -392,7 +411,7 @@ function showTransferState(job) {
 // ---- procedures: every method of the device
 async function showProcedures(content) {
   const { methods } = await api('GET', '/api/methods');
-  content.replaceChildren(el('h2', { text: 'Procedures' }), el('div', { class: 'methods' },
+  content.replaceChildren(el('h2', { text: t('Procedures') }), el('div', { class: 'methods' },
     ...methods.map((m) => el('button', { type: 'button', 'data-method': m.name, disabled: !m.valid, title: m.help || m.name,
       onclick: () => startMethod(m.name, m.label) }, m.label))));
 }
@@ -409,7 +428,7 @@ async function showDiagnosis(content) {
     ui.trend.push({ t: Date.now(), v: Number(value.value && Object.values(value.value)[0]) || 0 });
     ui.trend = ui.trend.filter((p) => p.t > Date.now() - 5 * 60 * 1000);
   }
-  content.replaceChildren(el('h2', { text: 'Diagnosis' }),
+  content.replaceChildren(el('h2', { text: t('Diagnosis') }),
     bitsList(d.phys_diagnosis), bitsList(d.phys_diagnosis_extension),
     pv ? el('fieldset', {}, el('legend', { text: pv.label }),
       el('p', { id: 'process-value' }, `${value.shownValue}`, quality ? ` — ${(quality.device || quality).shownValue}` : ''),
@@ -471,5 +490,7 @@ async function start() {
   await buildNav();
   await show(ui.view);
   poll();
+  // The online view shows the device's values as they are now.
+  setInterval(() => { if (ui.mode === 'online' && ui.view && ui.view.kind === 'menu' && !ui.job?.dialog) refreshValues(); }, 3000);
 }
 start();
