@@ -30,15 +30,25 @@ ParameterMemory::ParameterMemory() {
   });
 }
 
-bool ParameterMemory::hasSlot(std::uint8_t slot) const {
-  return std::any_of(records_.begin(), records_.end(),
-                     [slot](const Record& r) { return r.slot == slot; });
+namespace {
+
+bool before(const Record& record, std::pair<std::uint8_t, std::uint8_t> address) {
+  return std::pair(record.slot, record.index) < address;
 }
 
+}  // namespace
+
+bool ParameterMemory::hasSlot(std::uint8_t slot) const {
+  const auto it =
+      std::lower_bound(records_.begin(), records_.end(), std::pair(slot, std::uint8_t{0}), before);
+  return it != records_.end() && it->slot == slot;
+}
+
+// Records are kept in (slot, index) order, so a lookup is a binary search.
 Record* ParameterMemory::find(std::uint8_t slot, std::uint8_t index) {
-  auto it = std::find_if(records_.begin(), records_.end(),
-                         [&](const Record& r) { return r.slot == slot && r.index == index; });
-  return it == records_.end() ? nullptr : &*it;
+  const auto it =
+      std::lower_bound(records_.begin(), records_.end(), std::pair(slot, index), before);
+  return it != records_.end() && it->slot == slot && it->index == index ? &*it : nullptr;
 }
 
 const Record* ParameterMemory::find(std::uint8_t slot, std::uint8_t index) const {

@@ -63,14 +63,18 @@ TEST(DeviceAndModule, EveryCommandFindsItsRecordWithTheLengthOfItsLayout) {
   }
 }
 
-// The block pointers span exactly the relative indices the device carries.
+// The block pointers span exactly the relative indices the device carries,
+// and no two records share an address.
 TEST(DeviceDirectory, BlockPointersSpanEachBlocksParameters) {
   pa::SimulatedDevice device;
   const auto places = device_bus::decodeDirectory(device.transact(device_bus::readRequest(1, 0)));
   const std::vector<pa::BlockPointer> pointers = device.directory();
   ASSERT_EQ(pointers.size(), places.size());
   std::map<pa::Block, int> highest;
+  std::set<std::pair<int, int>> addresses;
   for (const pa::RecordInfo& r : device.records()) {
+    EXPECT_TRUE(addresses.insert({r.slot, r.index}).second)
+        << "two records at slot " << int(r.slot) << " index " << int(r.index);
     if (r.name != "VIEW_1" && r.block != pa::Block::Directory)
       highest[r.block] = std::max(highest[r.block], r.relativeIndex);
   }
