@@ -209,7 +209,7 @@ json parameterView(const ViewSources& sources, const ItemEntry& entry) {
   out["valid"] = sources.session.validity(entry);
   const bool writable = v.getHandling(DDHANDLING_WRITE).value_or(true);
   out["writable"] = writable;
-  if (!writable) out["reason"] = "the device does not let it be written now";
+  if (!writable) out["reason"] = "read-only: the module allows no write now";
   const std::optional<CDDCommonVariant> value = sources.session.values().get(entry.name);
   if (value) out.update(valueJson(v, *value, language));
   const bool changed = sources.changedOffline && sources.changedOffline->count(entry.name) != 0;

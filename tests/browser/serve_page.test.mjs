@@ -118,11 +118,23 @@ test('the factory reset runs through its dialog; another method is aborted from 
   await page.locator('#modal-back').waitFor({ state: 'hidden' });
 });
 
+test('the online view shows the device and the diagnosis its process value', async () => {
+  await page.locator('#mode-online').click();
+  await page.locator('#connection').filter({ hasText: 'connected' }).waitFor();
+  await page.getByRole('button', { name: 'Nivaro', exact: true }).click();
+  await page.locator('.param .editor input').first().waitFor();
+  await shot('08-online');
+  await page.getByRole('button', { name: 'Diagnose' }).click();
+  await page.locator('#process-value').waitFor();
+  await shot('09-diagnosis');
+  await page.locator('#mode-offline').click();
+});
+
 test('a narrow window still shows the navigation and the parameters', async () => {
   await page.setViewportSize({ width: 480, height: 800 });
   await page.getByRole('button', { name: 'Nivaro', exact: true }).click();
   await page.locator('.param .editor input').first().waitFor();
-  await shot('08-narrow');
+  await shot('10-narrow');
   await page.setViewportSize({ width: 1280, height: 800 });
 });
 

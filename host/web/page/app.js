@@ -208,7 +208,7 @@ function fillRow(row, p, menuReadOnly) {
   if (p.unit && !p.enumerators) editor.append(' ' + p.unit);
   if (focused && document.getElementById(focused)) document.getElementById(focused).focus();
   const marks = [];
-  if (readOnly) marks.push(el('span', { title: reason }, '🔒 ' + reason));
+  if (readOnly) marks.push(el('span', { title: reason }, reason));
   if (p.valid === false) marks.push(el('span', {}, 'not valid now'));
   if (!online && p.changedOffline) marks.push(el('span', { class: 'mark-changed', title: 'changed offline, not yet written to the device' }, '● changed'));
   if (online && p.differsFromDevice) marks.push(el('span', { class: 'mark-differs', title: `offline value: ${p.shownValue}` }, '≠ project'));
