@@ -17,8 +17,9 @@ namespace host {
 
 // Loads the file into the session's values and the device. Returns false,
 // changing nothing, when the file does not exist; the device is left alone
-// when the file has no "device" section. Throws std::invalid_argument for a
-// file that is no state file or names something that is no variable.
+// when the file has no "device" section. Throws UsageError for a file that
+// is no state file, names something that is no variable or holds a value the
+// variable does not take (checked by the one value checker).
 struct LoadedState {
   bool found = false;
   bool hadDevice = false;
