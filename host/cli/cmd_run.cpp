@@ -8,6 +8,7 @@
 #include <map>
 
 #include "host/cli/command.h"
+#include "host/core/atomic_file.h"
 #include "host/core/device_store.h"
 #include "host/core/human_output.h"
 #include "host/core/json_output.h"
@@ -103,6 +104,9 @@ int runRun(CommandContext& ctx) {
   const ItemEntry& entry = ctx.item(options.method);
   if (options.abortAfter < 0) throw UsageError("--abort-after expects a number from 1 on");
 
+  // Concurrent runs on one state file take turns from load to save.
+  std::optional<FileLock> stateLock;
+  if (!options.stateFile.empty()) stateLock.emplace(options.stateFile, FileLock::Exclusive);
   DeviceStore device;
   prepareValues(ctx, device);
   const std::map<std::string, std::string> edits = checkedEdits(session, ctx.options.language);

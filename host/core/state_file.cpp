@@ -3,12 +3,10 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <stdexcept>
 
+#include "host/core/atomic_file.h"
 #include "host/core/errors.h"
 #include "host/core/json_file.h"
 #include "host/core/json_output.h"
@@ -83,10 +81,9 @@ CDDCommonVariant variantFromJson(const json& value) {
 }
 
 LoadedState loadState(const std::string& path, Session& session, DeviceStore& device) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return {};
-  const std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const json state = parseJsonText(path, content);
+  const std::optional<std::string> content = readFileIfExists(path);
+  if (!content) return {};
+  const json state = parseJsonText(path, *content);
   if (!state.is_object() || !state.contains("values")) {
     throw UsageError("the state file " + path + " has no \"values\"");
   }
@@ -108,17 +105,7 @@ LoadedState loadState(const std::string& path, Session& session, DeviceStore& de
 void saveState(const std::string& path, const ValueStore& values, const DeviceStore& device) {
   const json state = {{"values", writeSection(values.all())},
                       {"device", writeSection(device.all())}};
-  const std::string temporary = path + ".tmp";
-  {
-    std::ofstream out(temporary, std::ios::out | std::ios::trunc);
-    out << state.dump(2) << "\n";
-    out.close();
-    if (!out) throw std::runtime_error("cannot write the state file " + temporary);
-  }
-  if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-    std::remove(temporary.c_str());
-    throw std::runtime_error("cannot replace the state file " + path);
-  }
+  writeFileAtomically(path, state.dump(2) + "\n");
 }
 
 }  // namespace host
