@@ -127,9 +127,9 @@ FileLock::FileLock(const std::string& path, Mode mode) {
   const std::string lockPath = resolvedTarget(path) + ".lock";
   const int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
   if (fd < 0) {
-    // A folder we may only read: a shared lock is then moot, as nobody can
-    // write there either.
-    if (mode == Shared && (errno == EACCES || errno == EROFS)) return;
+    // A folder we may only read (or that is not there): a shared lock is
+    // then moot, as no writer of ours can be there either.
+    if (mode == Shared) return;
     throw std::runtime_error("cannot lock " + path + ": " + reason());
   }
   int result;
