@@ -47,13 +47,14 @@ class Session final : public CalcHost, public ItemStore, public MessageSink {
   Session& operator=(const Session&) = delete;
   ~Session();
 
-  // Creates the calculation object, hands it this host, builds the catalogue
-  // and seeds the value store with every variable's default.
+  // Creates the calculation object, hands it this host and builds the
+  // catalogue. The value store is seeded with every variable's default on
+  // first use (values(), a calculation, a validity question, a method run).
   void open();
 
   ModuleLoader& module() { return loader_; }
   Trace& trace() { return trace_; }
-  ValueStore& values() { return values_; }
+  ValueStore& values();
   CalculationContext* context() { return &context_; }
   AttributeCalculationInterface& calculation() { return *calculation_; }
 
@@ -61,6 +62,8 @@ class Session final : public CalcHost, public ItemStore, public MessageSink {
   const std::vector<ItemEntry>& items() const { return items_; }
   const ItemEntry* find(const std::string& name) const;
   const ItemEntry* findById(long id) const;
+  // Every item, in ItemId order.
+  std::vector<const ItemEntry*> itemsById() const;
   const std::vector<CommandRelation>& relations() const { return relations_; }
   const std::vector<std::pair<std::string, std::vector<std::string>>>& variableRelations() const {
     return variableRelations_;
@@ -109,6 +112,8 @@ class Session final : public CalcHost, public ItemStore, public MessageSink {
  private:
   CommandRelation& relationFor(const CDDTransactionRef& transaction);
   void seedDefaults();
+  std::unique_ptr<CDDObject> calculateNow(const ItemEntry& item);
+  void traceAddItem(CDDObject& item);
   // A calculated copy of an item for the module (owned by the caller).
   CDDObject* calculatedCopy(const ItemEntry& item);
 
@@ -122,6 +127,7 @@ class Session final : public CalcHost, public ItemStore, public MessageSink {
   std::vector<CommandRelation> relations_;
   std::vector<std::pair<std::string, std::vector<std::string>>> variableRelations_;
   ValueStore values_;
+  bool seeded_ = false;
   std::vector<std::string> reports_;
 };
 
