@@ -76,8 +76,8 @@ instructions() {
 # iterations, so that loading and set-up drop out of the difference.
 per_iteration() {
   local one six
-  one=$(DD_BENCH_ITERATIONS=1 instructions "$build/$1" --benchmark_filter="^$2\$")
-  six=$(DD_BENCH_ITERATIONS=6 instructions "$build/$1" --benchmark_filter="^$2\$")
+  one=$(DD_BENCH_ITERATIONS=1 instructions "$build/$1" --benchmark_filter="^$2(/iterations:[0-9]+)?\$")
+  six=$(DD_BENCH_ITERATIONS=6 instructions "$build/$1" --benchmark_filter="^$2(/iterations:[0-9]+)?\$")
   echo $(((six - one) / 5))
 }
 

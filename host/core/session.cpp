@@ -93,8 +93,30 @@ std::unique_ptr<CDDObject> Session::calculate(const ItemEntry& item) {
   return calculateNow(item);
 }
 
+// A new object of the item's kind made from its definition, as the module
+// expects it: the module puts every attribute itself.
+std::unique_ptr<CDDObject> Session::freshObject(const ItemEntry& item) const {
+  const CDDDefinition& definition = *item.prototype->getcDefinition();
+  switch (item.kindCode) {
+    case DDKIND_VARIABLE:
+      return std::make_unique<CDDVariable>(definition);
+    case DDKIND_COMMAND:
+      return std::make_unique<CDDCommand>(definition);
+    case DDKIND_MENU:
+      return std::make_unique<CDDMenu>(definition);
+    case DDKIND_METHOD:
+      return std::make_unique<CDDMethod>(definition);
+    case DDKIND_COLLECTION:
+      return std::make_unique<CDDCollection>(definition);
+    case DDKIND_REFRESH:
+      return std::make_unique<CDDRefresh>(definition);
+    default:  // blocks keep their block kind; kinds without attributes as they came
+      return item.prototype->Clone();
+  }
+}
+
 std::unique_ptr<CDDObject> Session::calculateNow(const ItemEntry& item) {
-  std::unique_ptr<CDDObject> object = item.prototype->Clone();
+  std::unique_ptr<CDDObject> object = freshObject(item);
   CDDObject* result = ddCalculateAny(*calculation_, &context_, object.get());
   if (result != object.get()) throw std::logic_error("the module returned another object");
   return object;
@@ -174,6 +196,7 @@ MessageSink* Session::GetMessageSink() {
 // ---- MessageSink
 
 long Session::Report(const CStrPP& text) {
+  ++hostQuestions_;
   if (trace_.active()) trace_.record("MessageSink.Report", {{"text", cp1252ToUtf8(text.bytes())}});
   reports_.push_back(text.bytes());
   return 0;
@@ -257,11 +280,21 @@ long Session::AddVariableRelations(CDDDefinition* variable, CDDDefinitionSet* va
   return 0;
 }
 
+// An item the module calculated without asking the host anything or
+// reporting anything depends on nothing that can change: it is calculated
+// once and handed out as copies.
 CDDObject* Session::calculatedCopy(const ItemEntry& item) {
-  return calculate(item).release();
+  if (const auto it = pureCopies_.find(item.id); it != pureCopies_.end()) {
+    return it->second->Clone().release();
+  }
+  const size_t questionsBefore = hostQuestions_;
+  std::unique_ptr<CDDObject> object = calculate(item);
+  if (hostQuestions_ == questionsBefore) pureCopies_.emplace(item.id, object->Clone());
+  return object.release();
 }
 
 CDDBlock* Session::CopyBlock(CalculationContext*, CDDDefinition* block) {
+  ++hostQuestions_;
   if (trace_.active()) trace_.record("ItemStore.CopyBlock", {{"block", cp1252ToUtf8(nameOf(*block))}});
   const ItemEntry* item = findById(block->getID());
   if (item == nullptr || item->kindCode != DDKIND_BLOCK) return nullptr;
@@ -270,6 +303,7 @@ CDDBlock* Session::CopyBlock(CalculationContext*, CDDDefinition* block) {
 }
 
 CDDCollection* Session::CopyCollection(CalculationContext*, CDDDefinition* collection) {
+  ++hostQuestions_;
   if (trace_.active()) {
     trace_.record("ItemStore.CopyCollection", {{"collection", cp1252ToUtf8(nameOf(*collection))}});
   }
@@ -280,6 +314,7 @@ CDDCollection* Session::CopyCollection(CalculationContext*, CDDDefinition* colle
 }
 
 CDDObject* Session::ResolveMember(CalculationContext*, CDDCollection* collection, CStrPP member) {
+  ++hostQuestions_;
   if (trace_.active()) {
     trace_.record(
         "ItemStore.ResolveMember",
@@ -297,6 +332,7 @@ CDDObject* Session::ResolveMember(CalculationContext*, CDDCollection* collection
 }
 
 CDDCommonVariant* Session::GetVariableValue(CalculationContext*, CDDDefinition* variable) {
+  ++hostQuestions_;
   const std::string& name = nameOf(*variable);
   std::optional<CDDCommonVariant> value = values().get(name);
   if (!value) {

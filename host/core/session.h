@@ -113,6 +113,7 @@ class Session final : public CalcHost, public ItemStore, public MessageSink {
   CommandRelation& relationFor(const CDDTransactionRef& transaction);
   void seedDefaults();
   std::unique_ptr<CDDObject> calculateNow(const ItemEntry& item);
+  std::unique_ptr<CDDObject> freshObject(const ItemEntry& item) const;
   void traceAddItem(CDDObject& item);
   // A calculated copy of an item for the module (owned by the caller).
   CDDObject* calculatedCopy(const ItemEntry& item);
@@ -128,6 +129,10 @@ class Session final : public CalcHost, public ItemStore, public MessageSink {
   std::vector<std::pair<std::string, std::vector<std::string>>> variableRelations_;
   ValueStore values_;
   bool seeded_ = false;
+  // Calls on the host that can make a calculation depend on the host's state.
+  size_t hostQuestions_ = 0;
+  // Calculated items that asked nothing: the copies handed to the module.
+  std::map<long, std::unique_ptr<CDDObject>> pureCopies_;
   std::vector<std::string> reports_;
 };
 
