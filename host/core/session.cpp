@@ -242,6 +242,7 @@ CDDObject* Session::ResolveMember(CalculationContext*, CDDCollection* collection
 
 CDDCommonVariant* Session::GetVariableValue(CalculationContext*, CDDDefinition* variable) {
   const std::string name = nameOf(*variable);
+  if (valueQuestions != nullptr) valueQuestions->push_back(name);
   const ItemEntry* item = find(name);
   CDDCommonVariant value =
       values_.get(name).value_or(zeroOfType(item ? variableTypeCode(*item) : DDTYPE_INTEGER));

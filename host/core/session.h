@@ -80,6 +80,11 @@ class Session final : public CalcHost, public ItemStore, public MessageSink {
   // Throws std::invalid_argument for an unknown name or unparsable value.
   void setFromText(const std::string& name, const std::string& text);
 
+  // While set, GetVariableValue appends the name of every variable the
+  // module asks for: how the host learns what a conditional attribute
+  // depends on.
+  std::vector<std::string>* valueQuestions = nullptr;
+
   // The texts the module reported through MessageSink.
   const std::vector<std::string>& reports() const { return reports_; }
 
