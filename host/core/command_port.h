@@ -1,0 +1,21 @@
+// What the edit cycle, the transfers and the comparison need of the device:
+// send one command and learn which commands carry a variable. DeviceAccess
+// answers it for the real path; tests put a recording stand-in behind it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "host/core/device_access.h"
+
+namespace host {
+
+class CommandPort {
+ public:
+  virtual ~CommandPort() = default;
+  virtual CommandOutcome execute(const ItemEntry& command) = 0;
+  virtual std::vector<const ItemEntry*> readCommandsOf(const std::string& variable) const = 0;
+  virtual std::vector<const ItemEntry*> writeCommandsOf(const std::string& variable) const = 0;
+};
+
+}  // namespace host
