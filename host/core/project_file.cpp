@@ -7,6 +7,7 @@
 
 #include "host/core/atomic_file.h"
 #include "host/core/errors.h"
+#include "host/core/json_file.h"
 #include "host/core/json_output.h"
 #include "host/core/state_file.h"
 #include "host/core/text.h"
@@ -19,28 +20,6 @@ namespace {
 using nlohmann::json;
 
 constexpr char kFormat[] = "ddhost-project";
-
-// Line and column (1-based) of a byte offset.
-std::pair<size_t, size_t> lineAndColumn(const std::string& text, size_t offset) {
-  size_t line = 1;
-  size_t column = 1;
-  for (size_t i = 0; i < offset && i < text.size(); ++i) {
-    if (text[i] == '\n') {
-      ++line;
-      column = 1;
-    } else {
-      ++column;
-    }
-  }
-  return {line, column};
-}
-
-// The parser's own words without its exception prefix and position.
-std::string parserReason(const std::string& what) {
-  const auto column = what.find("column ");
-  const auto colon = what.find(": ", column == std::string::npos ? 0 : column);
-  return colon == std::string::npos ? what : what.substr(colon + 2);
-}
 
 }  // namespace
 
@@ -56,15 +35,7 @@ std::optional<std::string> readWholeFile(const std::string& path) {
 }
 
 json parseJsonFile(const std::string& path, const std::string& text) {
-  try {
-    return json::parse(text);
-  } catch (const json::parse_error& e) {
-    // The byte the parser stopped at is one past the fault.
-    const size_t offset = e.byte > 0 ? e.byte - 1 : 0;
-    const auto [line, column] = lineAndColumn(text, offset);
-    throw UsageError(path + ": line " + std::to_string(line) + ", column " +
-                     std::to_string(column) + ": " + parserReason(e.what()));
-  }
+  return parseJsonText(path, text);
 }
 
 HostSettings loadProject(const std::string& path, Session& session) {
