@@ -37,7 +37,9 @@ struct Host : OpenSession {
     host::EditEnvironment environment{session, settings, actions, device, "en"};
     return host::runEditCycle(environment, requests);
   }
-  std::string text(const std::string& name) { return session.values().get(name)->getString().bytes(); }
+  std::string text(const std::string& name) {
+    return session.values().get(name)->getString().bytes();
+  }
   long number(const std::string& name) { return session.values().get(name)->getLong(); }
 };
 
@@ -88,7 +90,8 @@ TEST(EditCycle, RefusesWithTheReasonAndStopsThere) {
 
 TEST(EditCycle, RunsTheEditActionsAroundTheAssignment) {
   Host host;
-  const auto outcomes = host.edit({"phys_write_locking=41613", "trans1_frequency_switch_low_hd=700"});
+  const auto outcomes =
+      host.edit({"phys_write_locking=41613", "trans1_frequency_switch_low_hd=700"});
   ASSERT_TRUE(outcomes.back().accepted());
   const auto& lock = outcomes.front();
   ASSERT_EQ(lock.actions.size(), 2U);
@@ -108,9 +111,9 @@ TEST(EditCycle, OnlineWritesReadsBackAndFollowsTheRefreshRelation) {
   RecordingPort device(host.session);
   const auto outcomes = host.edit({"phys_write_locking=52391"}, &device);
   ASSERT_TRUE(outcomes.back().accepted()) << outcomes.back().refusal;
-  EXPECT_EQ(device.sent, (std::vector<std::string>{"write_phys_write_locking",
-                                                   "read_phys_write_locking",
-                                                   "read_trans1_overfill_protection"}));
+  EXPECT_EQ(device.sent,
+            (std::vector<std::string>{"write_phys_write_locking", "read_phys_write_locking",
+                                      "read_trans1_overfill_protection"}));
   EXPECT_EQ(outcomes.back().commands.size(), 3U);
 
   RecordingPort refusing(host.session);
@@ -146,11 +149,13 @@ TEST(ProjectFile, KeepsTheDataSetAndRefusesBadFilesWhole) {
       {"{\"format\": \"ddhost-project\", \"version\": 2}", "version 2"},
       {"{\"format\": \"something\", \"version\": 1}", "not a ddhost project"},
       {"{\"format\": \"ddhost-project\", \"version\": 1, \"values\": "
-       "{\"trans1_frequency_switch_low_ld\": {\"int\": 5000}, \"phys_tag_desc\": {\"string\": \"X\"}}}",
+       "{\"trans1_frequency_switch_low_ld\": {\"int\": 5000}, \"phys_tag_desc\": {\"string\": "
+       "\"X\"}}}",
        "5000 is outside 0..1500"},
       {"{\"format\": \"ddhost-project\", \"version\": 1, \"values\": {\"nothing\": {\"int\": 1}}}",
        "'nothing' is no variable"},
-      {"{\"format\": \"ddhost-project\", \"version\": 1, \"host\": {\"__TSR__BusAddress\": {\"int\": 200}}}",
+      {"{\"format\": \"ddhost-project\", \"version\": 1, \"host\": {\"__TSR__BusAddress\": "
+       "{\"int\": 200}}}",
        "200 is outside 0..126"},
   };
   for (const auto& c : bad) {
@@ -175,9 +180,9 @@ TEST(Transfers, UploadReadsTheUploadListOnceACommand) {
   Host host;
   RecordingPort device(host.session);
   std::vector<size_t> progress;
-  const host::TransferResult result = host::uploadFromDevice(
-      host.session, host.actions, device,
-      [&](const host::TransferProgress& p) { progress.push_back(p.done); });
+  const host::TransferResult result =
+      host::uploadFromDevice(host.session, host.actions, device,
+                             [&](const host::TransferProgress& p) { progress.push_back(p.done); });
   EXPECT_TRUE(result.ok());
   ASSERT_EQ(result.actions.size(), 1U);
   EXPECT_EQ(result.actions[0].first, "pre_read_download_variables");
@@ -200,7 +205,8 @@ TEST(Transfers, DownloadRunsTheWriteActionsAroundTheWrites) {
                                                "meth_trans1_frequency", "meth_standard_unlock",
                                                "post_write_upload_variables"}));
   for (const std::string& command : device.sent) EXPECT_EQ(command.rfind("write_", 0), 0U);
-  EXPECT_EQ(result.moved.size(), host::parameterListVariables(host.session, host::kDownloadList).size());
+  EXPECT_EQ(result.moved.size(),
+            host::parameterListVariables(host.session, host::kDownloadList).size());
 }
 
 TEST(Compare, ShowsExactlyWhatDiffersAndKeepsTheDataSet) {
@@ -217,7 +223,8 @@ TEST(Compare, ShowsExactlyWhatDiffersAndKeepsTheDataSet) {
   rows = host::compareWithDevice(host.session, stale, "en");
   EXPECT_EQ(host.session.values().all(), before);
   EXPECT_TRUE(std::none_of(rows.begin(), rows.end(), [](auto& r) { return r.differs; }));
-  EXPECT_TRUE(host::sameDeviceValue(CDDCommonVariant(0.1), CDDCommonVariant(static_cast<double>(0.1f))));
+  EXPECT_TRUE(
+      host::sameDeviceValue(CDDCommonVariant(0.1), CDDCommonVariant(static_cast<double>(0.1f))));
   EXPECT_FALSE(host::sameDeviceValue(CDDCommonVariant(5.0), CDDCommonVariant(0.5)));
 }
 
@@ -242,14 +249,16 @@ TEST(ParameterSet, RoundTripsByteForByteAndRefusesWhole) {
     EXPECT_EQ(slurp(first).find("__TSR__"), std::string::npos);
   }
   const std::string csv = dir.file("bad.csv");
-  spit(csv, "name,type,value\nphys_tag_desc,string,\"OK\"\ntrans1_frequency_switch_low_hd,int,5000\n");
+  spit(csv,
+       "name,type,value\nphys_tag_desc,string,\"OK\"\ntrans1_frequency_switch_low_hd,int,5000\n");
   Host host;
   const auto before = host.session.values().all();
   try {
     host::importParameterSet(host.session, csv);
     ADD_FAILURE() << "taken";
   } catch (const host::UsageError& e) {
-    EXPECT_EQ(std::string(e.what()), csv + ": line 3: trans1_frequency_switch_low_hd: 5000 is outside 0..1500");
+    EXPECT_EQ(std::string(e.what()),
+              csv + ": line 3: trans1_frequency_switch_low_hd: 5000 is outside 0..1500");
   }
   EXPECT_EQ(host.session.values().all(), before);
   EXPECT_THROW(host::exportParameterSet(host.session, dir.file("x.txt")), host::UsageError);
