@@ -21,6 +21,7 @@ struct GlobalOptions {
   bool json = false;
   std::string language = "en";
   std::vector<std::string> sets;  // NAME=VALUE
+  std::string deviceFile;         // the simulated device's memory; empty: factory data
 };
 
 // What a command gets to work with. Output goes to `out` and is printed only

@@ -61,6 +61,8 @@ int main(int argc, char** argv) {
   app.add_option("--lang", options.language, "language of texts: en, de, fr, it, es")
       ->check(CLI::IsMember({"en", "de", "fr", "it", "es"}));
   app.add_option("--set", options.sets, "NAME=VALUE: a variable's current value (repeatable)");
+  app.add_option("--device-file", options.deviceFile,
+                 "keep the simulated device's memory in FILE (default: factory data)");
 
   const HostCommand* chosen = nullptr;
   for (const HostCommand& command : commandRegistry()) {

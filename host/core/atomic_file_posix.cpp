@@ -1,5 +1,3 @@
-#include "host/core/atomic_file.h"
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,6 +7,8 @@
 #include <cstring>
 #include <stdexcept>
 #include <vector>
+
+#include "host/core/atomic_file.h"
 
 namespace host {
 

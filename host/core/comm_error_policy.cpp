@@ -68,7 +68,8 @@ std::vector<CommErrorRange> commErrorRanges(const Session& session) {
   for (const ItemEntry& item : session.items()) {
     std::smatch match;
     if (item.kindCode != DDKIND_VARIABLE || !std::regex_match(item.name, match, kName)) continue;
-    ranges.push_back({std::stoi(match[1], nullptr, 16), std::stoi(match[2], nullptr, 16), item.name});
+    ranges.push_back(
+        {std::stoi(match[1], nullptr, 16), std::stoi(match[2], nullptr, 16), item.name});
   }
   std::sort(ranges.begin(), ranges.end(),
             [](const CommErrorRange& a, const CommErrorRange& b) { return a.first < b.first; });
@@ -88,8 +89,16 @@ std::string errorText(int code1) {
   return errorCodeMeaning(code1) + " (" + code + ")";
 }
 
+const std::vector<CommErrorRange>& CommErrorPolicy::ranges() const {
+  if (!rangesRead_ && !session_.items().empty()) {
+    ranges_ = commErrorRanges(session_);
+    rangesRead_ = true;
+  }
+  return ranges_;
+}
+
 std::string CommErrorPolicy::variableFor(int code1) const {
-  for (const CommErrorRange& range : ranges_) {
+  for (const CommErrorRange& range : ranges()) {
     if (code1 >= range.first && code1 <= range.last) return range.variable;
   }
   return {};
@@ -105,7 +114,9 @@ bool CommErrorPolicy::showsIgnored(const ValueStore& values) const {
   return valueOr(values, kShowIgnored, 1) != 0;
 }
 
-int CommErrorPolicy::readDelayMs(const ValueStore& values) const { return delay(values, kDelayRead); }
+int CommErrorPolicy::readDelayMs(const ValueStore& values) const {
+  return delay(values, kDelayRead);
+}
 
 int CommErrorPolicy::writeDelayMs(const ValueStore& values) const {
   return delay(values, kDelayWrite);

@@ -5,6 +5,7 @@
 // pause in milliseconds after every read or write command.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,7 +33,8 @@ std::string errorText(int code1);
 
 class CommErrorPolicy {
  public:
-  explicit CommErrorPolicy(const Session& session) : ranges_(commErrorRanges(session)) {}
+  // The ranges are taken from the session's catalogue on first use.
+  explicit CommErrorPolicy(const Session& session) : session_(session) {}
 
   // The range variable that covers the code; empty when none does.
   std::string variableFor(int code1) const;
@@ -44,7 +46,11 @@ class CommErrorPolicy {
   int writeDelayMs(const ValueStore& values) const;
 
  private:
-  std::vector<CommErrorRange> ranges_;
+  const std::vector<CommErrorRange>& ranges() const;
+
+  const Session& session_;
+  mutable std::vector<CommErrorRange> ranges_;
+  mutable bool rangesRead_ = false;
 };
 
 // The host's starting point for the communication settings that the module

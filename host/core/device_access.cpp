@@ -55,8 +55,7 @@ struct DeviceAccess::Impl {
 
   const CommandPlan& planFor(const ItemEntry& command);
   // One exchange: trace line, response checked. Throws ExchangeFailure.
-  pdu::Response exchange(const std::string& command, const dpv1::Pdu& request,
-                         dpv1::Pdu& response);
+  pdu::Response exchange(const std::string& command, const dpv1::Pdu& request, dpv1::Pdu& response);
   const DeviceDirectory& ensureDirectory();
   void handleError(CommandOutcome& outcome, int code1, int code2, std::string text);
 };
@@ -99,9 +98,9 @@ pdu::Response DeviceAccess::Impl::exchange(const std::string& command, const dpv
   try {
     response = channel.transact(request);
   } catch (const std::runtime_error& e) {
-    session.trace().record("Channel.Transact", {{"command", command},
-                                                {"request", pdu::hex(request, "")},
-                                                {"error", e.what()}});
+    session.trace().record(
+        "Channel.Transact",
+        {{"command", command}, {"request", pdu::hex(request, "")}, {"error", e.what()}});
     throw ExchangeFailure{std::string("no answer from the device: ") + e.what()};
   }
   session.trace().record("Channel.Transact", {{"command", command},
@@ -178,9 +177,8 @@ CommandOutcome DeviceAccess::execute(const ItemEntry& command) {
 
   ValueStore& values = impl.session.values();
   if (plan.writes) {
-    const std::vector<std::uint8_t> record =
-        encodeRecord(plan.fields, plan.length,
-                     [&values](const std::string& name) { return values.get(name); });
+    const std::vector<std::uint8_t> record = encodeRecord(
+        plan.fields, plan.length, [&values](const std::string& name) { return values.get(name); });
     outcome.request = pdu::writeRequest(outcome.slot, outcome.index, record);
   } else {
     outcome.request = pdu::readRequest(outcome.slot, outcome.index);
@@ -192,7 +190,8 @@ CommandOutcome DeviceAccess::execute(const ItemEntry& command) {
   } catch (const ExchangeFailure& failure) {
     impl.handleError(outcome, kNoValidResponse, 0, failure.text);
   }
-  const int delay = plan.writes ? impl.policy.writeDelayMs(values) : impl.policy.readDelayMs(values);
+  const int delay =
+      plan.writes ? impl.policy.writeDelayMs(values) : impl.policy.readDelayMs(values);
   if (delay > 0) impl.pause(delay);
   if (outcome.error) return outcome;
 

@@ -6,7 +6,7 @@ namespace host::pdu {
 
 namespace {
 
-constexpr std::size_t kHeader = 4;  // function, slot, index, length
+constexpr std::size_t kHeader = 4;          // function, slot, index, length
 constexpr std::size_t kNegativeLength = 4;  // function, decode, code 1, code 2
 
 std::uint8_t addressByte(int value, const char* what) {
@@ -79,9 +79,8 @@ Response parseResponse(const dpv1::Pdu& request, const dpv1::Pdu& response) {
                             " bytes and carries " + std::to_string(response.size() - kHeader));
   }
   if (length > request[3]) {
-    throw MalformedResponse("read response of " + std::to_string(length) +
-                            " bytes where at most " + std::to_string(request[3]) +
-                            " were asked for");
+    throw MalformedResponse("read response of " + std::to_string(length) + " bytes where at most " +
+                            std::to_string(request[3]) + " were asked for");
   }
   return Response{false, 0, 0, {response.begin() + kHeader, response.end()}};
 }
@@ -104,7 +103,8 @@ std::vector<std::uint8_t> fromHex(const std::string& text) {
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     throw std::invalid_argument("'" + text + "' is no hex string");
   };
-  if (text.size() % 2 != 0) throw std::invalid_argument("'" + text + "' has an odd number of digits");
+  if (text.size() % 2 != 0)
+    throw std::invalid_argument("'" + text + "' has an odd number of digits");
   std::vector<std::uint8_t> bytes;
   bytes.reserve(text.size() / 2);
   for (std::size_t i = 0; i < text.size(); i += 2) {

@@ -28,8 +28,8 @@ dpv1::Pdu writeRequest(int slot, int index, const std::vector<std::uint8_t>& dat
 
 struct Response {
   bool negative = false;
-  int code1 = 0;  // Error_Code_1 of a negative response
-  int code2 = 0;  // Error_Code_2
+  int code1 = 0;                   // Error_Code_1 of a negative response
+  int code2 = 0;                   // Error_Code_2
   std::vector<std::uint8_t> data;  // the record of a positive read response
 };
 

@@ -26,9 +26,13 @@ void writeBigEndian(std::vector<std::uint8_t>& record, int offset, int size, std
   }
 }
 
-int lowestBit(long mask) { return std::countr_zero(static_cast<unsigned long>(mask)); }
+int lowestBit(long mask) {
+  return std::countr_zero(static_cast<unsigned long>(mask));
+}
 
-std::string fieldText(const RecordField& field) { return field.variable; }
+std::string fieldText(const RecordField& field) {
+  return field.variable;
+}
 
 CDDCommonVariant integerValue(long long value) {
   if (value >= INT_MIN && value <= INT_MAX) return CDDCommonVariant(static_cast<int>(value));
@@ -49,15 +53,15 @@ std::uint64_t integerBits(const RecordField& field, bool isSigned, const CDDComm
   const long long number = value.getType() == CDDCommonVariant::Double
                                ? static_cast<long long>(asReal)
                                : static_cast<long long>(value.getLong());
-  const int bits = field.mask != 0 ? std::popcount(static_cast<unsigned long>(field.mask))
-                                   : field.size * 8;
+  const int bits =
+      field.mask != 0 ? std::popcount(static_cast<unsigned long>(field.mask)) : field.size * 8;
   const long long low = isSigned ? -(1LL << (bits - 1)) : 0;
-  const long long high = isSigned ? (1LL << (bits - 1)) - 1 : (bits >= 63 ? LLONG_MAX : (1LL << bits) - 1);
+  const long long high =
+      isSigned ? (1LL << (bits - 1)) - 1 : (bits >= 63 ? LLONG_MAX : (1LL << bits) - 1);
   if (number < low || number > high) {
-    throw RecordEncodingError(fieldText(field) + ": " + std::to_string(number) +
-                              " does not fit " +
-                              (field.mask != 0 ? std::to_string(bits) + " bits"
-                                               : std::to_string(field.size) + " bytes"));
+    throw RecordEncodingError(
+        fieldText(field) + ": " + std::to_string(number) + " does not fit " +
+        (field.mask != 0 ? std::to_string(bits) + " bits" : std::to_string(field.size) + " bytes"));
   }
   return static_cast<std::uint64_t>(number);
 }
@@ -71,8 +75,10 @@ void encodeField(std::vector<std::uint8_t>& record, const CodecField& codec,
       const std::uint64_t bits =
           integerBits(field, codec.encoding == FieldEncoding::kSigned, value);
       if (field.mask != 0) {
-        const auto shifted = static_cast<std::uint8_t>((bits << lowestBit(field.mask)) & field.mask);
-        record[field.offset] = static_cast<std::uint8_t>((record[field.offset] & ~field.mask) | shifted);
+        const auto shifted =
+            static_cast<std::uint8_t>((bits << lowestBit(field.mask)) & field.mask);
+        record[field.offset] =
+            static_cast<std::uint8_t>((record[field.offset] & ~field.mask) | shifted);
       } else {
         writeBigEndian(record, field.offset, field.size, bits);
       }
@@ -88,8 +94,8 @@ void encodeField(std::vector<std::uint8_t>& record, const CodecField& codec,
         const float single = static_cast<float>(value.getDouble());
         writeBigEndian(record, field.offset, 4, std::bit_cast<std::uint32_t>(single));
       } else {
-        throw RecordEncodingError(fieldText(field) + ": a float of " +
-                                  std::to_string(field.size) + " bytes");
+        throw RecordEncodingError(fieldText(field) + ": a float of " + std::to_string(field.size) +
+                                  " bytes");
       }
       return;
     }
@@ -105,9 +111,8 @@ void encodeField(std::vector<std::uint8_t>& record, const CodecField& codec,
       }
       const std::uint8_t pad = codec.encoding == FieldEncoding::kVisibleString ? kBlank : 0;
       for (int i = 0; i < field.size; ++i) {
-        record[field.offset + i] = i < static_cast<int>(text.size())
-                                       ? static_cast<std::uint8_t>(text[i])
-                                       : pad;
+        record[field.offset + i] =
+            i < static_cast<int>(text.size()) ? static_cast<std::uint8_t>(text[i]) : pad;
       }
       return;
     }

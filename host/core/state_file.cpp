@@ -68,7 +68,7 @@ CDDCommonVariant variantFromJson(const json& value) {
   throw std::invalid_argument("unknown value " + value.dump());
 }
 
-LoadedState loadState(const std::string& path, Session& session, DeviceStore& device) {
+LoadedState loadState(const std::string& path, Session& session) {
   std::ifstream in(path);
   if (!in) return {};
   json state;
@@ -82,17 +82,14 @@ LoadedState loadState(const std::string& path, Session& session, DeviceStore& de
   }
   // Everything is checked before anything is taken over.
   const ValueMap values = readSection(state["values"], "values", session);
-  const bool hadDevice = state.contains("device");
-  const ValueMap deviceValues =
-      hadDevice ? readSection(state["device"], "device", session) : ValueMap();
   for (const auto& [name, value] : values) session.values().set(name, value);
-  for (const auto& [name, value] : deviceValues) device.set(name, value);
-  return {true, hadDevice};
+  LoadedState loaded{true, std::nullopt};
+  if (state.contains("device")) loaded.device = state["device"];
+  return loaded;
 }
 
-void saveState(const std::string& path, const ValueStore& values, const DeviceStore& device) {
-  const json state = {{"values", writeSection(values.all())},
-                      {"device", writeSection(device.all())}};
+void saveState(const std::string& path, const ValueStore& values, const json& device) {
+  const json state = {{"values", writeSection(values.all())}, {"device", device}};
   const std::string temporary = path + ".tmp";
   {
     std::ofstream out(temporary, std::ios::out | std::ios::trunc);
