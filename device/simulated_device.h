@@ -11,6 +11,8 @@
 //   Transducer Block  slot 0, start index 80, 40 parameters, View_1 at 120
 //   Function Block    slot 1, start index 16, 25 parameters, View_1 at 41
 // docs/device.md describes the directory, every parameter and the rules.
+// Like a real device it serves one exchange at a time: callers on several
+// threads serialise their calls.
 #pragma once
 
 #include <cstdint>
@@ -48,9 +50,9 @@ struct RecordInfo {
   std::uint8_t slot;
   std::uint8_t index;  // absolute
   Block block;
-  int relativeIndex;   // from the block's start index; -1 for the directory
-  std::string name;    // the device's own name of the parameter, e.g. "TAG_DESC"
-  bool writable;       // a write can be accepted at all (locking, ranges aside)
+  int relativeIndex;                // from the block's start index; -1 for the directory
+  std::string name;                 // the device's own name of the parameter, e.g. "TAG_DESC"
+  bool writable;                    // a write can be accepted at all (locking, ranges aside)
   std::vector<std::uint8_t> bytes;  // what a read of the whole record gives now
 };
 
@@ -72,8 +74,8 @@ class SimulatedDevice final : public dpv1::Channel {
   SimulatedDevice(const SimulatedDevice&) = delete;
   SimulatedDevice& operator=(const SimulatedDevice&) = delete;
 
-  // One DP-V1 exchange. Never throws; a malformed request gets a negative
-  // response.
+  // One DP-V1 exchange. A refused or malformed request gets a negative
+  // response; nothing is thrown but std::bad_alloc.
   dpv1::Pdu transact(const dpv1::Pdu& request) override;
 
   void setLevel(Level level);
