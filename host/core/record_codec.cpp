@@ -125,7 +125,8 @@ CDDCommonVariant decodeField(const std::vector<std::uint8_t>& record, const Code
     case FieldEncoding::kSigned:
     case FieldEncoding::kUnsigned: {
       if (field.mask != 0) {
-        return CDDCommonVariant((record[field.offset] & field.mask) >> lowestBit(field.mask));
+        return CDDCommonVariant(
+            static_cast<int>((record[field.offset] & field.mask) >> lowestBit(field.mask)));
       }
       const std::uint64_t bits = readBigEndian(record, field.offset, field.size);
       if (codec.encoding == FieldEncoding::kUnsigned || field.size >= 8) {
