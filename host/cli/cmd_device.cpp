@@ -63,19 +63,25 @@ int runDevice(CommandContext& ctx) {
   const auto readers = readCommandsByAddress(ctx.session, access);
 
   nlohmann::json records = nlohmann::json::array();
+  // The readable lines of each record's values, in record order.
+  std::vector<std::vector<std::string>> valueLines;
   for (const pa::RecordInfo& record : device.device().records()) {
     nlohmann::json values = nlohmann::json::object();
     nlohmann::json commands = nlohmann::json::array();
+    std::vector<std::string>& lines = valueLines.emplace_back();
     const auto it = readers.find({record.slot, record.index});
     if (it != readers.end()) {
       for (const ItemEntry* command : it->second) {
         commands.push_back(cp1252ToUtf8(command->name));
         try {
           for (const auto& [name, value] : access.decode(*command, record.bytes)) {
-            values[cp1252ToUtf8(name)] = variantJson(value);
+            const std::string utf8 = cp1252ToUtf8(name);
+            if (!values.contains(utf8)) lines.push_back(utf8 + " = " + formatValue(value));
+            values[utf8] = variantJson(value);
           }
         } catch (const std::invalid_argument&) {
           // A record whose length the command does not expect shows no values.
+          lines.push_back(cp1252ToUtf8(command->name) + ": the record's length differs");
         }
       }
     }
@@ -115,15 +121,14 @@ int runDevice(CommandContext& ctx) {
     }
   }
   ctx.out << "records\n";
-  for (const auto& record : records) {
+  for (size_t i = 0; i < records.size(); ++i) {
+    const nlohmann::json& record = records[i];
     ctx.out << "  slot " << record["slot"] << " index " << std::setw(3) << record["index"].dump()
             << "  " << record["block"].get<std::string>() << " " << record["relativeIndex"] << " "
             << record["name"].get<std::string>() << "  " << record["length"] << " bytes"
             << (record["writable"].get<bool>() ? "" : ", read-only") << "\n";
     ctx.out << "    " << pdu::hex(pdu::fromHex(record["hex"].get<std::string>())) << "\n";
-    for (const auto& [name, value] : record["values"].items()) {
-      ctx.out << "    " << name << " = " << value.dump() << "\n";
-    }
+    for (const std::string& line : valueLines[i]) ctx.out << "    " << line << "\n";
   }
   return directory ? 0 : 1;
 }

@@ -35,8 +35,12 @@ dpv1::Pdu writeRequest(int slot, int index, const std::vector<std::uint8_t>& dat
     throw std::invalid_argument("a record of " + std::to_string(data.size()) +
                                 " bytes does not fit one PDU");
   }
-  dpv1::Pdu request{dpv1::kWrite, addressByte(slot, "slot"), addressByte(index, "index"),
-                    static_cast<std::uint8_t>(data.size())};
+  dpv1::Pdu request;
+  request.reserve(kHeader + data.size());
+  request.push_back(dpv1::kWrite);
+  request.push_back(addressByte(slot, "slot"));
+  request.push_back(addressByte(index, "index"));
+  request.push_back(static_cast<std::uint8_t>(data.size()));
   request.insert(request.end(), data.begin(), data.end());
   return request;
 }
