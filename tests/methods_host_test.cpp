@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "host/core/device_access.h"
+#include "host/core/errors.h"
 #include "host/core/method_dialogs.h"
 #include "host/core/method_services.h"
 #include "host/core/null_method_services.h"
@@ -33,8 +34,8 @@ TEST_F(MethodsHostSession, StateFileKeepsValuesAndDevice) {
 
   session.values().set("phys_write_locking", CDDCommonVariant(41613));
   session.values().set("phys_tag_desc", CDDCommonVariant("F\xfcllstand"));
-  session.values().set("phys_dev_sw_nummber", CDDCommonVariant(4000000000L));
-  session.values().set("trans1_frequency_switch_low_ld", CDDCommonVariant(0.25));
+  session.values().set("trans1_blk_dd_reference", CDDCommonVariant(4000000000L));
+  session.values().set("trans1_time_delay_cover", CDDCommonVariant(0.75));
   const nlohmann::json device = {{"records", {{{"slot", 0}, {"index", 34}, {"hex", "1628"}}}}};
   saveState(path, session.values(), device);
 
@@ -64,7 +65,7 @@ TEST_F(MethodsHostSession, StateFileThatIsNoStateChangesNothing) {
   for (const char* content : contents) {
     std::ofstream(path) << content;
     const auto before = session.values().all();
-    EXPECT_THROW(loadState(path, session), std::invalid_argument) << content;
+    EXPECT_THROW(loadState(path, session), host::UsageError) << content;
     EXPECT_EQ(session.values().all().size(), before.size());
     EXPECT_EQ(*session.values().get("phys_write_locking"), before.at("phys_write_locking"));
   }

@@ -9,6 +9,7 @@
 
 #include "host/cli/command.h"
 #include "host/cli/device_command.h"
+#include "host/core/atomic_file.h"
 #include "host/core/device_access.h"
 #include "host/core/human_output.h"
 #include "host/core/json_output.h"
@@ -18,6 +19,7 @@
 #include "host/core/null_method_services.h"
 #include "host/core/state_file.h"
 #include "host/core/text.h"
+#include "host/core/value_check.h"
 
 namespace host {
 namespace {
@@ -48,7 +50,7 @@ std::pair<std::string, std::string> splitAssignment(const std::string& assignmen
 }
 
 // --edit answers, checked against their variables before anything runs.
-std::map<std::string, std::string> checkedEdits(const Session& session) {
+std::map<std::string, std::string> checkedEdits(Session& session, const std::string& language) {
   std::map<std::string, std::string> edits;
   for (const std::string& edit : options.edits) {
     const auto [name, text] = splitAssignment(edit, "--edit");
@@ -56,11 +58,7 @@ std::map<std::string, std::string> checkedEdits(const Session& session) {
     if (item == nullptr || item->kindCode != DDKIND_VARIABLE) {
       throw UsageError("--edit: '" + cp1252ToUtf8(name) + "' is no variable of this device");
     }
-    try {
-      parseValue(text, session.variableTypeCode(*item));
-    } catch (const std::invalid_argument& e) {
-      throw UsageError("--edit: bad value for " + cp1252ToUtf8(name) + ": " + e.what());
-    }
+    checkedValueFromText(session, *item, text, language);
     edits[cp1252ToUtf8(name)] = text;
   }
   return edits;
@@ -73,8 +71,8 @@ std::map<std::string, std::string> checkedEdits(const Session& session) {
 void prepareValues(CommandContext& ctx, LocalDevice& device) {
   Session& session = ctx.session;
   if (!options.stateFile.empty()) {
+    const LoadedState loaded = loadState(options.stateFile, session);
     try {
-      const LoadedState loaded = loadState(options.stateFile, session);
       if (loaded.device && device.file().empty()) device.restore(*loaded.device);
     } catch (const std::invalid_argument& e) {
       throw UsageError("the state file " + options.stateFile + ": " + e.what());
@@ -82,7 +80,7 @@ void prepareValues(CommandContext& ctx, LocalDevice& device) {
   }
   for (const std::string& assignment : ctx.options.sets) {
     const auto [name, text] = splitAssignment(assignment, "--set");
-    session.setFromText(name, text);  // checked by main() already
+    session.setFromText(name, text, ctx.options.language);  // checked by main() already
   }
 }
 
@@ -112,10 +110,13 @@ int runRun(CommandContext& ctx) {
   const ItemEntry& entry = ctx.item(options.method);
   if (options.abortAfter < 0) throw UsageError("--abort-after expects a number from 1 on");
 
+  // Concurrent runs on one state file take turns from load to save.
+  std::optional<FileLock> stateLock;
+  if (!options.stateFile.empty()) stateLock.emplace(options.stateFile, FileLock::Exclusive);
   LocalDevice device = openLocalDevice(ctx);
   prepareValues(ctx, device);
   DeviceAccess access(session, device.channel());
-  const std::map<std::string, std::string> edits = checkedEdits(session);
+  const std::map<std::string, std::string> edits = checkedEdits(session, ctx.options.language);
 
   // Answers given on the command line win; otherwise a person at a
   // terminal is asked.

@@ -1,11 +1,10 @@
 #include "host/core/local_device.h"
 
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 #include "host/core/atomic_file.h"
 #include "host/core/dpv1_pdu.h"
+#include "host/core/json_file.h"
 
 namespace host {
 
@@ -72,16 +71,18 @@ pa::SimulatedDevice::Level levelFromName(const std::string& name) {
   throw std::invalid_argument("level '" + name + "' is neither covered nor free");
 }
 
-LocalDevice::LocalDevice(std::string deviceFile) : file_(std::move(deviceFile)) {
+LocalDevice::LocalDevice(std::string deviceFile, Locking locking)
+    : file_(std::move(deviceFile)), locking_(locking) {
   if (file_.empty()) return;
-  std::ifstream in(file_);
-  if (!in) return;  // a new device file: factory data until the first save
-  json memory;
-  try {
-    memory = json::parse(in);
-  } catch (const json::parse_error& e) {
-    throw std::invalid_argument("the device file " + file_ + " is no JSON: " + e.what());
+  std::optional<FileLock> readLock;
+  if (locking_ == Locking::kWholeLife) {
+    lock_.emplace(file_, FileLock::Exclusive);
+  } else {
+    readLock.emplace(file_, FileLock::Shared);
   }
+  const std::optional<std::string> content = readFileIfExists(file_);
+  if (!content) return;  // a new device file: factory data until the first save
+  const json memory = parseJsonText(file_, *content);
   try {
     restore(memory);
   } catch (const std::invalid_argument& e) {
@@ -109,6 +110,8 @@ void LocalDevice::restore(const json& memory) {
 
 void LocalDevice::save() const {
   if (file_.empty()) return;
+  std::optional<FileLock> writeLock;
+  if (!lock_) writeLock.emplace(file_, FileLock::Exclusive);
   writeFileAtomically(file_, memory().dump(1) + "\n");
 }
 

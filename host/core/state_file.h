@@ -16,18 +16,20 @@
 
 namespace host {
 
-// Loads the file's values into the session and hands back its device part.
-// Returns found = false, changing nothing, when the file does not exist.
-// Throws std::invalid_argument for a file that is no state file or names
-// something that is no variable.
+// Loads the file's values into the session and hands back its device part
+// (checked by whoever restores the device from it). Returns found = false,
+// changing nothing, when the file does not exist; a path that is no regular
+// file or cannot be read is refused (UsageError). Throws UsageError for a file that
+// is no state file, names something that is no variable or holds a value the
+// variable does not take (checked by the one value checker).
 struct LoadedState {
   bool found = false;
-  std::optional<nlohmann::json> device;  // the "device" section, unchecked
+  std::optional<nlohmann::json> device;  // the "device" section
 };
 LoadedState loadState(const std::string& path, Session& session);
 
-// Writes the file whole, through a temporary file beside it, so that an
-// interrupted save leaves the previous state in place.
+// Writes the file whole through writeFileAtomically (atomic_file.h). A run
+// holds a FileLock on the file from its load to its save.
 void saveState(const std::string& path, const ValueStore& values, const nlohmann::json& device);
 
 // The value of a {"int": 5}-style object; std::invalid_argument otherwise.
