@@ -35,7 +35,10 @@ std::string slurp(const std::string& path) {
 }
 
 Ran ddhost(const std::string& arguments) {
-  const std::string errFile = ::testing::TempDir() + "device_cli_stderr.txt";
+  // ctest runs tests in parallel processes: one file per test.
+  const std::string errFile = ::testing::TempDir() + "device_cli_stderr_" +
+                              ::testing::UnitTest::GetInstance()->current_test_info()->name() +
+                              ".txt";
   const std::string command =
       std::string(DD_HOST_PATH) + " " + arguments + " </dev/null 2>" + errFile;
   std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
@@ -56,7 +59,9 @@ class DeviceCli : public ::testing::Test {
   void TearDown() override { std::remove(file.c_str()); }
   json records() { return json::parse(slurp(file))["records"]; }
 
-  const std::string file = ::testing::TempDir() + "device_cli_device.json";
+  const std::string file = ::testing::TempDir() + "device_cli_device_" +
+                           ::testing::UnitTest::GetInstance()->current_test_info()->name() +
+                           ".json";
   const std::string device = "--device-file " + file + " ";
 };
 
