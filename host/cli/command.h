@@ -23,6 +23,7 @@ struct GlobalOptions {
   std::string language = "en";
   std::vector<std::string> sets;  // NAME=VALUE
   std::string projectFile;        // the offline data set; "" for none
+  std::string deviceFile;         // the simulated device's memory; empty: factory data
 };
 
 // What a command gets to work with. Output goes to `out` and is printed only

@@ -70,6 +70,8 @@ int main(int argc, char** argv) {
   app.add_option("--project", options.projectFile,
                  "FILE: the offline data set of the device (created when missing)");
   app.add_option("--set", options.sets, "NAME=VALUE: a variable's current value (repeatable)");
+  app.add_option("--device-file", options.deviceFile,
+                 "keep the simulated device's memory in FILE (default: factory data)");
 
   const HostCommand* chosen = nullptr;
   for (const HostCommand& command : commandRegistry()) {

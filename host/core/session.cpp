@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "host/core/comm_error_policy.h"
 #include "host/core/errors.h"
 #include "host/core/json_output.h"
 #include "host/core/null_method_services.h"
@@ -50,6 +51,7 @@ void Session::seedDefaults() {
     const auto& fallback = zeroOfType(variableTypeCode(item));
     values_.set(item.name, type && type->getDefaultValue() ? *type->getDefaultValue() : fallback);
   }
+  seedCommErrorDefaults(*this, values_);
   reports_.clear();
 }
 
