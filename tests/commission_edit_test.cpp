@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "host/core/device_store.h"
+#include "host/core/local_device.h"
 #include "host/core/edit_cycle.h"
 #include "host/core/errors.h"
 #include "host/core/method_dialogs.h"
@@ -24,9 +24,10 @@ using host::EditOutcome;
 
 // The session with the host's services for action methods.
 struct Host : OpenSession {
-  host::DeviceStore store;
+  host::LocalDevice device;
+  host::DeviceAccess access{session, device.channel()};
   host::ScriptedDialogs dialogs{{}, {}};
-  host::MethodRunHost runHost{session, store, dialogs};
+  host::MethodRunHost runHost{session, access, dialogs};
   host::ActionRunner actions{runHost};
   host::HostSettings settings;
 

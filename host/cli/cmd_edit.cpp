@@ -3,7 +3,8 @@
 #include <iostream>
 
 #include "host/cli/command.h"
-#include "host/core/device_store.h"
+#include "host/cli/device_command.h"
+#include "host/core/command_port.h"
 #include "host/core/edit_cycle.h"
 #include "host/core/human_output.h"
 #include "host/core/json_output.h"
@@ -90,17 +91,24 @@ void printOutcome(std::ostream& out, Session& session, const EditOutcome& outcom
 int runEdit(CommandContext& ctx) {
   std::vector<EditRequest> requests;
   for (const std::string& text : assignments) requests.push_back(editRequestFromText(text));
-  if (!offline) {
-    throw UsageError("edit without --offline needs the device access, which this build lacks");
-  }
-  DeviceStore scratch;  // actions' commands go nowhere offline
+  // Offline, an action's commands reach a device of factory data that is
+  // thrown away afterwards.
+  LocalDevice device = offline ? LocalDevice() : openLocalDevice(ctx);
+  DeviceAccess access(ctx.session, device.channel());
+  DeviceAccessPort port(access);
   ScriptedDialogs dialogs({}, {});
-  MethodRunHost runHost(ctx.session, scratch, dialogs);
+  MethodRunHost runHost(ctx.session, access, dialogs);
   runHost.language = ctx.options.language;
   ActionRunner actions(runHost);
-  EditEnvironment environment{ctx.session, ctx.settings, actions, nullptr, ctx.options.language};
+  EditEnvironment environment{ctx.session, ctx.settings, actions, offline ? nullptr : &port,
+                              ctx.options.language};
+  const size_t reportsBefore = ctx.session.reports().size();
   const std::vector<EditOutcome> outcomes = runEditCycle(environment, requests);
   ctx.saveProject();
+  if (!offline) {
+    device.save();
+    printReports(ctx, reportsBefore);
+  }
 
   if (ctx.options.json) {
     nlohmann::json all = nlohmann::json::array();

@@ -18,4 +18,20 @@ class CommandPort {
   virtual std::vector<const ItemEntry*> writeCommandsOf(const std::string& variable) const = 0;
 };
 
+// The real path: the commands go through the host's DeviceAccess.
+class DeviceAccessPort final : public CommandPort {
+ public:
+  explicit DeviceAccessPort(DeviceAccess& access) : access_(access) {}
+  CommandOutcome execute(const ItemEntry& command) override { return access_.execute(command); }
+  std::vector<const ItemEntry*> readCommandsOf(const std::string& variable) const override {
+    return access_.readCommandsOf(variable);
+  }
+  std::vector<const ItemEntry*> writeCommandsOf(const std::string& variable) const override {
+    return access_.writeCommandsOf(variable);
+  }
+
+ private:
+  DeviceAccess& access_;
+};
+
 }  // namespace host
