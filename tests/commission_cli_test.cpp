@@ -93,3 +93,55 @@ TEST(CommissionCli, ParameterSetsRoundTripByteForByte) {
 }
 
 }  // namespace
+
+namespace {
+
+// The acceptance walk on the simulated device, one project and one device
+// file across processes.
+TEST(CommissionCli, EditCompareDownloadUploadOnTheDevice) {
+  identity_test::TempDir dir;
+  const std::string both =
+      "--project " + dir.file("p.json") + " --device-file " + dir.file("d.json") + " ";
+  const struct {
+    std::string arguments;
+    int status;
+    const char* shows;
+  } steps[] = {
+      {"edit phys_tag_desc=TANK-07", 0, "write_phys_tag_desc: phys_tag_desc = \"TANK-07\""},
+      {"compare", 0, "0 of 16 parameters differ"},
+      {"edit --offline trans1_time_delay_cover=5", 0, "0.5 -> 5"},
+      {"compare", 1, "1 of 16 parameters differ"},
+      {"download", 0, "post_write_upload_variables -> 0"},
+      {"compare", 0, "0 of 16 parameters differ"},
+      {"edit trans1_frequency_switch_low_hd=700", 2, "read-only while phys_write_locking is 5672"},
+      {"edit phys_write_locking=41613 trans1_frequency_switch_low_hd=700", 0,
+       "action    method_phys_write_locking_check -> 0"},
+      {"edit trans1_frequency_switch_low_ld=700", 2, "invalid while trans1_density_switch is 1"},
+  };
+  for (const auto& step : steps) {
+    const Result r = ddhost(both + step.arguments);
+    EXPECT_EQ(r.status, step.status) << step.arguments << "\n" << r.out;
+    EXPECT_NE(r.out.find(step.shows), std::string::npos) << step.arguments << "\n" << r.out;
+  }
+  const Result differs = ddhost("--json --project " + dir.file("q.json") + " --device-file " +
+                                dir.file("d.json") + " compare");
+  EXPECT_EQ(differs.status, 1);  // a fresh data set against the edited device
+  const nlohmann::json rows = nlohmann::json::parse(differs.out);
+  for (const auto& row : rows) {
+    if (row["name"] == "phys_tag_desc") EXPECT_TRUE(row["differs"].get<bool>());
+  }
+
+  // upload on a fresh project takes the device's values of the upload list.
+  const std::string fresh =
+      "--project " + dir.file("fresh.json") + " --device-file " + dir.file("d.json") + " ";
+  const Result up = ddhost("--json " + fresh + "upload");
+  ASSERT_EQ(up.status, 0) << up.out;
+  EXPECT_EQ(nlohmann::json::parse(up.out)["moved"].size(), 43U);
+  const nlohmann::json saved =
+      nlohmann::json::parse(identity_test::readFile(dir.file("fresh.json")));
+  EXPECT_EQ(saved["values"]["phys_tag_desc"]["string"], "TANK-07");
+  EXPECT_EQ(saved["values"]["trans1_frequency_switch_low_hd"]["int"], 700);
+  EXPECT_EQ(ddhost(fresh + "compare").status, 0);
+}
+
+}  // namespace
