@@ -1,5 +1,7 @@
 #include "host/cli/command.h"
 
+#include "host/core/project_file.h"
+
 namespace host {
 
 std::vector<HostCommand>& commandRegistry() {
@@ -17,6 +19,11 @@ const ItemEntry& CommandContext::item(const std::string& name) const {
   const ItemEntry* entry = session.find(bytes);
   if (entry == nullptr) throw UsageError("unknown item '" + name + "'");
   return *entry;
+}
+
+void CommandContext::saveProject() {
+  if (!options.projectFile.empty())
+    host::saveProject(options.projectFile, session.values(), settings);
 }
 
 }  // namespace host

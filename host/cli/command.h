@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "host/core/errors.h"
+#include "host/core/host_items.h"
 #include "host/core/session.h"
 
 namespace host {
@@ -21,6 +22,8 @@ struct GlobalOptions {
   bool json = false;
   std::string language = "en";
   std::vector<std::string> sets;  // NAME=VALUE
+  std::string projectFile;        // the offline data set; "" for none
+  std::string deviceFile;         // the simulated device's memory; empty: factory data
 };
 
 // What a command gets to work with. Output goes to `out` and is printed only
@@ -29,6 +32,10 @@ struct CommandContext {
   GlobalOptions& options;
   Session& session;
   std::ostringstream out;
+  HostSettings settings;  // the host's own items, from the project file
+
+  // Saves the data set to the project file, when there is one.
+  void saveProject();
 
   // The catalogue entry of a name given on the command line, or UsageError.
   const ItemEntry& item(const std::string& name) const;
@@ -46,7 +53,9 @@ struct HostCommand {
 std::vector<HostCommand>& commandRegistry();
 
 struct CommandRegistrar {
-  explicit CommandRegistrar(HostCommand command) { commandRegistry().push_back(std::move(command)); }
+  explicit CommandRegistrar(HostCommand command) {
+    commandRegistry().push_back(std::move(command));
+  }
 };
 
 }  // namespace host

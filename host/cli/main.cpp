@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "host/cli/command.h"
+#include "host/core/project_file.h"
 #include "host/core/registry_file.h"
 #include "host/core/text.h"
 
@@ -24,6 +25,9 @@ int runCommand(const HostCommand& command, GlobalOptions& options) {
   const std::string path = options.modulePath.empty() ? defaultModulePath() : options.modulePath;
   Session session(path, trace);
   session.open();
+  // The data set: defaults, then the project file, then --set.
+  HostSettings settings;
+  if (!options.projectFile.empty()) settings = loadProject(options.projectFile, session);
   for (const std::string& assignment : options.sets) {
     const auto eq = assignment.find('=');
     if (eq == std::string::npos || eq == 0) {
@@ -38,6 +42,7 @@ int runCommand(const HostCommand& command, GlobalOptions& options) {
     session.setFromText(name, assignment.substr(eq + 1), options.language);
   }
   CommandContext context{options, session, {}};
+  context.settings = settings;
   const int status = command.run(context);
   std::cout << context.out.str();
   return status;
@@ -62,7 +67,11 @@ int main(int argc, char** argv) {
   app.add_flag("--json", options.json, "machine-readable output");
   app.add_option("--lang", options.language, "language of texts: en, de, fr, it, es")
       ->check(CLI::IsMember({"en", "de", "fr", "it", "es"}));
+  app.add_option("--project", options.projectFile,
+                 "FILE: the offline data set of the device (created when missing)");
   app.add_option("--set", options.sets, "NAME=VALUE: a variable's current value (repeatable)");
+  app.add_option("--device-file", options.deviceFile,
+                 "keep the simulated device's memory in FILE (default: factory data)");
 
   const HostCommand* chosen = nullptr;
   for (const HostCommand& command : commandRegistry()) {
