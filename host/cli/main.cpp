@@ -39,7 +39,12 @@ int runCommand(const HostCommand& command, GlobalOptions& options) {
   }
   CommandContext context{options, session, {}};
   const int status = command.run(context);
-  std::cout << context.out.str();
+  std::cout << context.out.str() << std::flush;
+  // A full disk or a closed pipe must not pass for success.
+  if (!std::cout) throw std::runtime_error("cannot write the output");
+  if (traceFile.is_open() && !traceFile.flush()) {
+    throw std::runtime_error("cannot write the trace file " + options.traceFile);
+  }
   return status;
 }
 
