@@ -188,6 +188,19 @@ TEST(ReliabilityFiles, FailedOutputIsNoSuccess) {
   }
 }
 
+TEST(ReliabilityFiles, TruncatedModuleIsRefusedNotLoaded) {
+  TempDir dir;
+  const std::string module = readFile(DD_MODULE_PATH);
+  for (const size_t size :
+       {size_t{0}, size_t{64}, size_t{4096}, module.size() / 2, module.size() - 1}) {
+    const std::string path = dir.file("cut.so");
+    writeFile(path, module.substr(0, size));
+    const auto r = run(ddhost() + " --module " + path + " info");
+    EXPECT_EQ(r.status, 2) << size << ": " << r.out;
+    EXPECT_TRUE(isOneErrorLine(r.out)) << r.out;
+  }
+}
+
 TEST(ReliabilityValues, RealsBeyondALongReadAsItsEnds) {
   EXPECT_EQ(CDDCommonVariant(1e308).getLong(), LONG_MAX);
   EXPECT_EQ(CDDCommonVariant(-1e308).getLong(), LONG_MIN);
