@@ -50,7 +50,34 @@ void AttributeCalculation::Init(CalcHost* host) {
 }
 
 void AttributeCalculation::report(const CStrPP& text) const {
-  host_->GetMessageSink()->Report(text);
+  MessageSink* sink = host_ != nullptr ? host_->GetMessageSink() : nullptr;
+  if (sink != nullptr) sink->Report(text);
+}
+
+namespace {
+
+// Stands in for a host that gives no ItemStore: every question is answered
+// with nothing, which the templates take as they take a host without data.
+class SilentItemStore final : public ItemStore {
+ public:
+  long AddItem(CDDObject*) override { return 0; }
+  long AddRequestVariables(CDDTransactionRef*, CDDDefinitionSet*) override { return 0; }
+  long AddReplyVariables(CDDTransactionRef*, CDDDefinitionSet*) override { return 0; }
+  long AddVariableRelations(CDDDefinition*, CDDDefinitionSet*) override { return 0; }
+  CDDBlock* CopyBlock(CalculationContext*, CDDDefinition*) override { return nullptr; }
+  CDDCollection* CopyCollection(CalculationContext*, CDDDefinition*) override { return nullptr; }
+  CDDObject* ResolveMember(CalculationContext*, CDDCollection*, CStrPP) override { return nullptr; }
+  CDDCommonVariant* GetVariableValue(CalculationContext*, CDDDefinition*) override {
+    return nullptr;
+  }
+};
+
+}  // namespace
+
+ItemStore& AttributeCalculation::itemStore() const {
+  static SilentItemStore silent;
+  ItemStore* store = host_ != nullptr ? host_->GetItemStore() : nullptr;
+  return store != nullptr ? *store : silent;
 }
 
 bool AttributeCalculation::CalculateVariableValidity(CalculationContext* context,

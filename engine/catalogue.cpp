@@ -79,7 +79,7 @@ void AttributeCalculation::createItem(ItemId id, const char* name, enumDDObjectK
   auto* definition = makeOwned<CDDDefinition>(id, itemName, kind);
   definitions_[id].reset(definition);
   std::unique_ptr<CDDObject> item(makeTemplate(*definition, kind));
-  host_->GetItemStore()->AddItem(item.get());
+  itemStore().AddItem(item.get());
 }
 
 void AttributeCalculation::BuildCatalogue() {

@@ -26,6 +26,9 @@ struct LoadedState {
   bool hadDevice = false;
 };
 LoadedState loadState(const std::string& path, Session& session, DeviceStore& device);
+// The same for the content of a file already read (`path` names it in errors).
+LoadedState loadStateText(const std::string& path, const std::string& content, Session& session,
+                          DeviceStore& device);
 
 // Writes the file whole through writeFileAtomically (atomic_file.h). A run
 // holds a FileLock on the file from its load to its save.
