@@ -1,6 +1,7 @@
 #include "engine/attribute_calculation.h"
 
 #include "engine/error_text.h"
+#include "engine/module_owned.h"
 #include "engine/validity.h"
 #include "items/data/catalogue.h"
 #include "items/item_functions.h"
@@ -46,6 +47,11 @@ void AttributeCalculation::Init(CalcHost* host) {
   host_ = host;
   for (const items::CatalogueRow& row : items::kCatalogue) {
     functions_[row.id] = calcFunctionOfKind(row.kind);
+    // Every definition exists from here on, so that a host that asks before
+    // the catalogue is built gets answers, not a crash.
+    if (!definitions_[row.id]) {
+      definitions_[row.id].reset(makeOwned<CDDDefinition>(row.id, CStrPP(row.name), row.kind));
+    }
   }
 }
 

@@ -83,7 +83,6 @@ class AttributeCalculation final : public AttributeCalculationInterface {
     return static_cast<T*>(functions_[id](*this, context, object));
   }
 
-  void createDefinition(ItemId id, const char* name, enumDDObjectKind kind);
   void createItem(ItemId id, const char* name, enumDDObjectKind kind);
 
   CalcHost* host_ = nullptr;

@@ -75,10 +75,8 @@ constexpr enumDDObjectKind kPasses[] = {
 }  // namespace
 
 void AttributeCalculation::createItem(ItemId id, const char* name, enumDDObjectKind kind) {
-  CStrPP itemName(name);
-  auto* definition = makeOwned<CDDDefinition>(id, itemName, kind);
-  definitions_[id].reset(definition);
-  std::unique_ptr<CDDObject> item(makeTemplate(*definition, kind));
+  if (!definitions_[id]) definitions_[id].reset(makeOwned<CDDDefinition>(id, CStrPP(name), kind));
+  std::unique_ptr<CDDObject> item(makeTemplate(*definitions_[id], kind));
   itemStore().AddItem(item.get());
 }
 

@@ -22,6 +22,16 @@ CDDDefinition definitionOf(const char* name) {
   return CDDDefinition();
 }
 
+TEST(EngineNullHost, ACalculationBeforeTheCatalogueIsAnswered) {
+  NullHost host;
+  engine::AttributeCalculation calc;
+  calc.Init(&host);
+  CDDVariable variable(definitionOf("trans1_frequency_switch_low_hd"));
+  EXPECT_EQ(calc.Calculate(reinterpret_cast<CalculationContext*>(&host), &variable), &variable);
+  EXPECT_NE(variable.getTypeInfo(), nullptr);
+  calc.Exit();
+}
+
 TEST(EngineNullHost, EveryEntryCopesWithAHostThatGivesNothing) {
   NullHost host;
   engine::AttributeCalculation calc;

@@ -145,6 +145,7 @@ int main(int argc, char** argv) {
     sub->callback([&chosen, &command] { chosen = &command; });
   }
 
+  const std::string helpText = app.help();  // before a subcommand is chosen
   std::string word;
   std::vector<std::string> arguments = globalsFirst(argc, argv, word);
   try {
@@ -169,7 +170,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (helpCommand) {
-    std::cout << app.help();
+    std::cout << helpText;
     return std::cout.flush() ? 0 : 1;
   }
   try {
