@@ -128,11 +128,12 @@ TEST(MethodsDdhostRun, WrittenLockIsReadBackFromTheDevice) {
   std::remove(state.c_str());
 }
 
+// Like menu and layout of a wrong kind: bad usage, nothing run (the
+// module's own answer to such a call is tested with the engine).
 TEST(MethodsDdhostRun, VariableIsNoMethod) {
-  const json run = runJson("phys_factory_reset", 1);
-  EXPECT_EQ(run["result"], -1);
-  EXPECT_EQ(run["reports"], json::array({":   0,  0 : illegal method ID (execute)"}));
-  EXPECT_TRUE(run["calls"].empty());
+  const Result r = ddhost("--json run phys_factory_reset");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.out, "");
 }
 
 TEST(MethodsDdhostRun, ReadableTranscriptInTheChosenLanguage) {

@@ -108,6 +108,7 @@ struct ServicesFactoryScope {
 int runRun(CommandContext& ctx) {
   Session& session = ctx.session;
   const ItemEntry& entry = ctx.item(options.method);
+  if (entry.kindCode != DDKIND_METHOD) throw UsageError("'" + options.method + "' is not a method");
   if (options.abortAfter < 0) throw UsageError("--abort-after expects a number from 1 on");
 
   // Concurrent runs on one state file take turns from load to save.
@@ -178,10 +179,11 @@ const CommandRegistrar registrar{
        sub.add_option("method", options.method, "the method's name")->required();
        sub.add_option("--state", options.stateFile,
                       "load the values from FILE (when it exists) and save them there");
-       sub.add_option("--answer", options.answers,
-                      "answer of the next Acknowledge dialog (repeatable; then 0)");
-       sub.add_option("--edit", options.edits,
-                      "VAR=VALUE: what an EditVariable dialog for VAR enters (repeatable)");
+       oneValueEach(sub.add_option("--answer", options.answers,
+                                   "answer of the next Acknowledge dialog (repeatable; then 0)"));
+       oneValueEach(
+           sub.add_option("--edit", options.edits,
+                          "VAR=VALUE: what an EditVariable dialog for VAR enters (repeatable)"));
        sub.add_option("--abort-after", options.abortAfter,
                       "IsAbortRequested answers true from its N-th call on");
        sub.add_flag("--suppress-abort", options.suppressAbort,

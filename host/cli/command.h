@@ -52,6 +52,15 @@ struct HostCommand {
 
 std::vector<HostCommand>& commandRegistry();
 
+// A repeatable option that takes exactly one value each time it is given,
+// so that `--set A=1 name` leaves `name` to the command.
+inline CLI::Option* oneValueEach(CLI::Option* option) {
+  return option->expected(1)->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+}
+
+// The command a mistyped name most likely meant, or "".
+std::string closestCommand(const std::string& typed);
+
 struct CommandRegistrar {
   explicit CommandRegistrar(HostCommand command) {
     commandRegistry().push_back(std::move(command));

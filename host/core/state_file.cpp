@@ -83,7 +83,11 @@ CDDCommonVariant variantFromJson(const json& value) {
 LoadedState loadState(const std::string& path, Session& session) {
   const std::optional<std::string> content = readFileIfExists(path);
   if (!content) return {};
-  const json state = parseJsonText(path, *content);
+  return loadStateText(path, *content, session);
+}
+
+LoadedState loadStateText(const std::string& path, const std::string& content, Session& session) {
+  const json state = parseJsonText(path, content);
   if (!state.is_object() || !state.contains("values")) {
     throw UsageError("the state file " + path + " has no \"values\"");
   }

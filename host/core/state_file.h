@@ -27,6 +27,8 @@ struct LoadedState {
   std::optional<nlohmann::json> device;  // the "device" section
 };
 LoadedState loadState(const std::string& path, Session& session);
+// The same for the content of a file already read (`path` names it in errors).
+LoadedState loadStateText(const std::string& path, const std::string& content, Session& session);
 
 // Writes the file whole through writeFileAtomically (atomic_file.h). A run
 // holds a FileLock on the file from its load to its save.
