@@ -4,11 +4,12 @@ BUILD      := build
 ASAN_BUILD := build-asan
 WIN32_BUILD := build-win32
 WIN64_BUILD := build-win64
+BENCH_BUILD := build-bench
 JOBS       ?= $(shell nproc)
 DD_WERROR  ?= OFF
 CMAKE_ARGS := -DDD_WERROR=$(DD_WERROR)
 
-.PHONY: all setup build run test test-asan windows test-windows clean
+.PHONY: all setup build run test test-asan windows test-windows golden bench clean
 
 all: build
 
@@ -60,5 +61,16 @@ test-windows: windows
 	@ctest --test-dir $(WIN32_BUILD) --output-on-failure -j$(JOBS)
 	@ctest --test-dir $(WIN64_BUILD) --output-on-failure -j$(JOBS)
 
+# The benchmarks, built in Release, and the ratios docs/performance.md keeps.
+bench: setup
+	@cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DDD_BENCH=ON -DDD_TESTS=OFF $(CMAKE_ARGS) >/dev/null
+	@cmake --build $(BENCH_BUILD) -j$(JOBS)
+	@bench/run.sh $(BENCH_BUILD)
+
+# Rewrites tests/golden/ from this build's ddhost. Only for an intended change
+# of output: review the diff before committing it.
+golden: build
+	@tests/golden/update.sh $(BUILD)
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(WIN32_BUILD) $(WIN64_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(WIN32_BUILD) $(WIN64_BUILD) $(BENCH_BUILD)

@@ -74,11 +74,9 @@ TEST_F(CatalogueTest, VariableTemplatesCarryAllNineteenClassFlagsAndTheirType) {
     const items::VariableTemplateInfo info = items::variableTemplateInfo(id);
     ASSERT_NE(variable->getTypeInfo(), nullptr);
     EXPECT_EQ(variable->getTypeInfo()->getType(), info.typeCode);
-    const auto& flags = variable->classInfo().getPutFlags();
-    ASSERT_EQ(flags.size(), 19u);
-    for (const auto& [code, set] : flags) {
-      EXPECT_EQ(set, ((info.classMask >> code) & 1U) != 0) << id << " flag " << code;
-    }
+    const CDDFlags& flags = variable->classInfo().getFlags();
+    EXPECT_EQ(flags.putMask(), (1U << 19) - 1) << id << ": all nineteen flags put";
+    EXPECT_EQ(flags.setMask(), info.classMask) << id;
   }
 }
 

@@ -1,6 +1,7 @@
 // The attribute face of the method items and the item names the bodies use.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <set>
 #include <string>
 
@@ -53,11 +54,11 @@ TEST(MethodsAttributes, EveryMethodGetsClassAccessLabelAndValidity) {
     CDDMethod method(host.calc().definition(row.id));
     ASSERT_EQ(host.calc().Calculate(host.context(), &method), &method);
 
-    const auto& flags = method.classInfo().getPutFlags();
-    EXPECT_EQ(flags.size(), std::size(kClearedCodes));
+    const CDDFlags& flags = method.classInfo().getFlags();
+    EXPECT_EQ(std::popcount(flags.putMask()), static_cast<int>(std::size(kClearedCodes)));
     for (int code : kClearedCodes) {
-      ASSERT_EQ(flags.count(code), 1u) << code;
-      EXPECT_EQ(flags.at(code), code == row.classCode) << code;
+      ASSERT_TRUE(flags.isPut(code)) << code;
+      EXPECT_EQ(flags.isSet(code), code == row.classCode) << code;
     }
     EXPECT_EQ(method.getAccess(), static_cast<enumDDAccessType>(row.accessCode));
     ASSERT_TRUE(method.getLabel().has_value());

@@ -37,8 +37,8 @@ std::string expectedDefault(const char* text) {
 
 std::vector<int> putFlags(const CDDVariableClass& flags) {
   std::vector<int> codes;
-  for (const auto& [code, set] : flags.getPutFlags()) {
-    if (set) codes.push_back(code);
+  for (int code = 0; code < CDDFlags::kCodeCount; ++code) {
+    if (flags.getClassInfo(static_cast<enumDDVariableClassType>(code))) codes.push_back(code);
   }
   return codes;
 }
@@ -75,8 +75,8 @@ TEST_F(VariableTables, EveryVariableCarriesItsDescribedAttributes) {
     // The catalogue template and the calculated object agree on type and class.
     CDDVariable& prototype = *item.prototype->CastToVariable();
     EXPECT_EQ(prototype.getTypeInfo()->getType(), v.type);
-    std::map<int, bool> allFlags = prototype.classInfo().getPutFlags();
-    EXPECT_EQ(allFlags.size(), 19u) << "every flag is put on the template";
+    EXPECT_EQ(prototype.classInfo().getFlags().putMask(), (1U << 19) - 1)
+        << "every flag is put on the template";
 
     std::unique_ptr<CDDObject> object = host_->calculate(v.name);
     EXPECT_TRUE(object->getAttributesAvailable());

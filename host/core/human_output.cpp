@@ -64,10 +64,10 @@ std::string name(const CDDDefinition& d) {
   return cp1252ToUtf8(d.getName().bytes());
 }
 
-std::string flags(const std::map<int, bool>& put) {
+std::string flags(const CDDFlags& put) {
   std::string s;
-  for (const auto& [code, set] : put) {
-    if (set) s += (s.empty() ? "" : ", ") + std::to_string(code);
+  for (int code = 0; code < CDDFlags::kCodeCount; ++code) {
+    if (put.isSet(code)) s += (s.empty() ? "" : ", ") + std::to_string(code);
   }
   return s.empty() ? "(none)" : s;
 }
@@ -75,7 +75,7 @@ std::string flags(const std::map<int, bool>& put) {
 void describeVariable(Lines& l, const CDDVariable& v) {
   l.text("label", v.getLabel());
   l.text("help", v.getHelp());
-  l.add("class", flags(v.classInfo().getPutFlags()));
+  l.add("class", flags(v.classInfo().getFlags()));
   const auto read = v.getHandling(DDHANDLING_READ);
   const auto write = v.getHandling(DDHANDLING_WRITE);
   if (read || write) {
@@ -170,7 +170,7 @@ void describeMenu(Lines& l, const CDDMenu& m) {
 void describeMethod(Lines& l, const CDDMethod& m) {
   l.text("label", m.getLabel());
   l.text("help", m.getHelp());
-  l.add("class", flags(m.classInfo().getPutFlags()));
+  l.add("class", flags(m.classInfo().getFlags()));
   if (m.getAccess()) l.add("access", *m.getAccess() == DDACCESS_ONLINE ? "online" : "offline");
   if (m.getValidity()) l.add("validity", *m.getValidity() ? "valid" : "invalid");
 }

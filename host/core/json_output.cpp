@@ -1,5 +1,7 @@
 #include "host/core/json_output.h"
 
+#include "host/core/module_info.h"
+#include "host/core/session.h"
 #include "host/core/text.h"
 
 namespace host {
@@ -65,7 +67,7 @@ json typeJson(const CDDType& type) {
 void variableJson(json& out, const CDDVariable& v) {
   putText(out, "label", v.getLabel());
   putText(out, "help", v.getHelp());
-  out["classFlags"] = classFlagsJson(v.classInfo().getPutFlags());
+  out["classFlags"] = classFlagsJson(v.classInfo().getFlags());
   const auto read = v.getHandling(DDHANDLING_READ);
   const auto write = v.getHandling(DDHANDLING_WRITE);
   if (read || write)
@@ -127,7 +129,7 @@ void menuJson(json& out, const CDDMenu& m) {
 }
 
 void methodJson(json& out, const CDDMethod& m) {
-  out["classFlags"] = classFlagsJson(m.classInfo().getPutFlags());
+  out["classFlags"] = classFlagsJson(m.classInfo().getFlags());
   if (m.getAccess()) out["access"] = static_cast<int>(*m.getAccess());
   putText(out, "label", m.getLabel());
   putText(out, "help", m.getHelp());
@@ -175,10 +177,10 @@ json variantJson(const CDDCommonVariant& value) {
   }
 }
 
-json classFlagsJson(const std::map<int, bool>& flags) {
+json classFlagsJson(const CDDFlags& flags) {
   json codes = json::array();
-  for (const auto& [code, set] : flags) {
-    if (set) codes.push_back(code);
+  for (int code = 0; code < CDDFlags::kCodeCount; ++code) {
+    if (flags.isSet(code)) codes.push_back(code);
   }
   return codes;
 }
@@ -250,6 +252,24 @@ json itemJson(const CDDObject& item, std::optional<bool> valid) {
     out["reread"] = definitionNames(r->getReread());
   }
   return out;
+}
+
+void writeDumpJson(Session& session, std::ostream& out) {
+  const std::vector<const ItemEntry*> entries = session.itemsById();
+  json root = json::object();
+  root["module"] = moduleInfoJson(session.module());
+  root["items"] = json::array();
+  json::array_t& items = root["items"].get_ref<json::array_t&>();
+  items.reserve(entries.size());
+  for (const ItemEntry* entry : entries) {
+    std::unique_ptr<CDDObject> object = session.calculate(*entry);
+    std::optional<bool> valid;
+    if (session.hasValidity(*entry)) valid = session.validity(*entry);
+    items.push_back(itemJson(*object, valid));
+  }
+  const std::string text = root.dump(2);
+  out.write(text.data(), static_cast<std::streamsize>(text.size()));
+  out.put('\n');
 }
 
 }  // namespace host

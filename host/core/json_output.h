@@ -3,9 +3,9 @@
 // out of its object.
 #pragma once
 
-#include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "ddlib/ddlib.h"
@@ -17,12 +17,19 @@ namespace host {
 nlohmann::json variantJson(const CDDCommonVariant& value);
 
 // The codes whose flag was put true, ascending.
-nlohmann::json classFlagsJson(const std::map<int, bool>& flags);
+nlohmann::json classFlagsJson(const CDDFlags& flags);
 
 // The word for an object kind code: "variable", "command", ...
 std::string kindName(int kindCode);
 
 // Every attribute of a calculated item. `valid` is added when given.
 nlohmann::json itemJson(const CDDObject& item, std::optional<bool> valid);
+
+class Session;
+
+// `dump --json`: the module's identity and every item calculated, with its
+// validity where it has one, in ItemId order. The items are built in place in
+// the one output tree, which is written once.
+void writeDumpJson(Session& session, std::ostream& out);
 
 }  // namespace host

@@ -12,7 +12,7 @@
 namespace host {
 
 namespace {
-std::string nameOf(const CDDDefinition& definition) {
+const std::string& nameOf(const CDDDefinition& definition) {
   return definition.getName().bytes();
 }
 
@@ -39,20 +39,34 @@ void Session::open() {
   if (!calculation_) throw ModuleLoadError("the module could not create its calculation object");
   calculation_->Init(this);
   calculation_->BuildCatalogue();
-  seedDefaults();
 }
 
+ValueStore& Session::values() {
+  seedDefaults();
+  return values_;
+}
+
+// Every variable's default, calculated once, before the first request that
+// can read or change a value. Commands that only show the module's identity
+// or its catalogue never pay for it.
 void Session::seedDefaults() {
+  if (seeded_ || !calculation_) return;
+  seeded_ = true;
   Trace::Suspend quiet(trace_);
+  const size_t reportsBefore = reports_.size();
   for (const ItemEntry& item : items_) {
     if (item.kindCode != DDKIND_VARIABLE) continue;
-    auto object = calculate(item);
+    auto object = calculateNow(item);
     const CDDType* type = object->CastToVariable()->getTypeInfo();
-    const auto& fallback = zeroOfType(variableTypeCode(item));
-    values_.set(item.name, type && type->getDefaultValue() ? *type->getDefaultValue() : fallback);
+    if (type && type->getDefaultValue()) {
+      values_.set(item.name, *type->getDefaultValue());
+    } else {
+      values_.set(item.name, zeroOfType(variableTypeCode(item)));
+    }
   }
   seedCommErrorDefaults(*this, values_);
-  reports_.clear();
+  // What the module reported while the host sought defaults is not news.
+  reports_.resize(reportsBefore);
 }
 
 const ItemEntry* Session::find(const std::string& name) const {
@@ -65,6 +79,13 @@ const ItemEntry* Session::findById(long id) const {
   return it == byId_.end() ? nullptr : &items_[it->second];
 }
 
+std::vector<const ItemEntry*> Session::itemsById() const {
+  std::vector<const ItemEntry*> ordered;
+  ordered.reserve(byId_.size());
+  for (const auto& [id, index] : byId_) ordered.push_back(&items_[index]);
+  return ordered;
+}
+
 int Session::variableTypeCode(const ItemEntry& item) const {
   auto* variable = item.prototype->CastToVariable();
   if (variable == nullptr || variable->getTypeInfo() == nullptr) return -1;
@@ -72,7 +93,34 @@ int Session::variableTypeCode(const ItemEntry& item) const {
 }
 
 std::unique_ptr<CDDObject> Session::calculate(const ItemEntry& item) {
-  std::unique_ptr<CDDObject> object = item.prototype->Clone();
+  seedDefaults();
+  return calculateNow(item);
+}
+
+// A new object of the item's kind made from its definition, as the module
+// expects it: the module puts every attribute itself.
+std::unique_ptr<CDDObject> Session::freshObject(const ItemEntry& item) const {
+  const CDDDefinition& definition = *item.prototype->getcDefinition();
+  switch (item.kindCode) {
+    case DDKIND_VARIABLE:
+      return std::make_unique<CDDVariable>(definition);
+    case DDKIND_COMMAND:
+      return std::make_unique<CDDCommand>(definition);
+    case DDKIND_MENU:
+      return std::make_unique<CDDMenu>(definition);
+    case DDKIND_METHOD:
+      return std::make_unique<CDDMethod>(definition);
+    case DDKIND_COLLECTION:
+      return std::make_unique<CDDCollection>(definition);
+    case DDKIND_REFRESH:
+      return std::make_unique<CDDRefresh>(definition);
+    default:  // blocks keep their block kind; kinds without attributes as they came
+      return item.prototype->Clone();
+  }
+}
+
+std::unique_ptr<CDDObject> Session::calculateNow(const ItemEntry& item) {
+  std::unique_ptr<CDDObject> object = freshObject(item);
   CDDObject* result = ddCalculateAny(*calculation_, &context_, object.get());
   if (result != object.get()) throw std::logic_error("the module returned another object");
   return object;
@@ -83,16 +131,31 @@ bool Session::hasValidity(const ItemEntry& item) const {
          item.kindCode == DDKIND_METHOD;
 }
 
+// The module reads only the definition of the object it is asked about, so
+// a bare object of the item's kind does; no copy of the template is needed.
 bool Session::validity(const ItemEntry& item) {
-  std::unique_ptr<CDDObject> object = item.prototype->Clone();
-  if (auto* v = object->CastToVariable())
-    return calculation_->CalculateVariableValidity(&context_, v);
-  if (auto* m = object->CastToMenu()) return calculation_->CalculateMenuValidity(&context_, m);
-  if (auto* m = object->CastToMethod()) return calculation_->CalculateMethodValidity(&context_, m);
-  throw std::invalid_argument(item.name + " has no validity");
+  seedDefaults();
+  const CDDDefinition& definition = *item.prototype->getcDefinition();
+  switch (item.kindCode) {
+    case DDKIND_VARIABLE: {
+      CDDVariable bare(definition);
+      return calculation_->CalculateVariableValidity(&context_, &bare);
+    }
+    case DDKIND_MENU: {
+      CDDMenu bare(definition);
+      return calculation_->CalculateMenuValidity(&context_, &bare);
+    }
+    case DDKIND_METHOD: {
+      CDDMethod bare(definition);
+      return calculation_->CalculateMethodValidity(&context_, &bare);
+    }
+    default:
+      throw std::invalid_argument(item.name + " has no validity");
+  }
 }
 
 int Session::executeMethod(const ItemEntry& method, bool suppressAbort, MethodArgument argument) {
+  seedDefaults();
   std::unique_ptr<CDDObject> object = method.prototype->Clone();
   CDDMethod* asMethod = object->CastToMethod();
   // A host may hand any item to ExecuteMethod; the module checks the kind.
@@ -108,7 +171,7 @@ void Session::setFromText(const std::string& name, const std::string& text,
                           const std::string& language) {
   const ItemEntry* item = find(name);
   if (item == nullptr) throw UsageError("unknown item '" + cp1252ToUtf8(name) + "'");
-  values_.set(name, checkedValueFromText(*this, *item, text, language));
+  values().set(name, checkedValueFromText(*this, *item, text, language));
 }
 
 // ---- CalcHost
@@ -131,8 +194,8 @@ MessageSink* Session::GetMessageSink() {
 // ---- MessageSink
 
 long Session::Report(const CStrPP& text) {
-  const std::string utf8 = cp1252ToUtf8(text.bytes());
-  trace_.record("MessageSink.Report", {{"text", utf8}});
+  ++hostQuestions_;
+  if (trace_.active()) trace_.record("MessageSink.Report", {{"text", cp1252ToUtf8(text.bytes())}});
   reports_.push_back(text.bytes());
   return 0;
 }
@@ -141,27 +204,31 @@ long Session::Report(const CStrPP& text) {
 
 long Session::AddItem(CDDObject* item) {
   const CDDDefinition& definition = *item->getcDefinition();
-  nlohmann::json args = {{"id", definition.getID()},
-                         {"name", cp1252ToUtf8(nameOf(definition))},
-                         {"kindCode", static_cast<int>(definition.getKind())}};
-  if (auto* variable = item->CastToVariable()) {
-    if (variable->getTypeInfo())
-      args["typeCode"] = static_cast<int>(variable->getTypeInfo()->getType());
-    args["classFlags"] = classFlagsJson(variable->classInfo().getPutFlags());
-  }
-  if (auto* block = item->CastToBlock())
-    args["blockKind"] = static_cast<int>(block->getBlockKind());
-  trace_.record("ItemStore.AddItem", args);
-
-  byName_[nameOf(definition)] = items_.size();
-  byId_[definition.getID()] = items_.size();
-  items_.push_back(ItemEntry{definition.getID(), nameOf(definition),
-                             static_cast<int>(definition.getKind()), item->Clone()});
+  if (trace_.active()) traceAddItem(*item);
+  const std::string& name = nameOf(definition);
+  byName_.insert_or_assign(name, items_.size());
+  byId_.insert_or_assign(definition.getID(), items_.size());
+  items_.push_back(ItemEntry{definition.getID(), name, static_cast<int>(definition.getKind()),
+                             item->Clone()});
   return 0;
 }
 
+void Session::traceAddItem(CDDObject& item) {
+  const CDDDefinition& definition = *item.getcDefinition();
+  nlohmann::json args = {{"id", definition.getID()},
+                         {"name", cp1252ToUtf8(nameOf(definition))},
+                         {"kindCode", static_cast<int>(definition.getKind())}};
+  if (auto* variable = item.CastToVariable()) {
+    if (variable->getTypeInfo())
+      args["typeCode"] = static_cast<int>(variable->getTypeInfo()->getType());
+    args["classFlags"] = classFlagsJson(variable->classInfo().getFlags());
+  }
+  if (auto* block = item.CastToBlock()) args["blockKind"] = static_cast<int>(block->getBlockKind());
+  trace_.record("ItemStore.AddItem", std::move(args));
+}
+
 CommandRelation& Session::relationFor(const CDDTransactionRef& transaction) {
-  const std::string command = nameOf(transaction.getCommand());
+  const std::string& command = nameOf(transaction.getCommand());
   for (CommandRelation& relation : relations_) {
     if (relation.command == command && relation.transaction == transaction.getTransaction()) {
       return relation;
@@ -172,10 +239,12 @@ CommandRelation& Session::relationFor(const CDDTransactionRef& transaction) {
 }
 
 long Session::AddRequestVariables(CDDTransactionRef* transaction, CDDDefinitionSet* variables) {
-  trace_.record("ItemStore.AddRequestVariables",
-                {{"command", cp1252ToUtf8(nameOf(transaction->getCommand()))},
-                 {"transaction", transaction->getTransaction()},
-                 {"variables", namesOf(*variables)}});
+  if (trace_.active()) {
+    trace_.record("ItemStore.AddRequestVariables",
+                  {{"command", cp1252ToUtf8(nameOf(transaction->getCommand()))},
+                   {"transaction", transaction->getTransaction()},
+                   {"variables", namesOf(*variables)}});
+  }
   CommandRelation& relation = relationFor(*transaction);
   relation.requestSeen = true;
   for (int i = 0; i < variables->Count(); ++i)
@@ -184,10 +253,12 @@ long Session::AddRequestVariables(CDDTransactionRef* transaction, CDDDefinitionS
 }
 
 long Session::AddReplyVariables(CDDTransactionRef* transaction, CDDDefinitionSet* variables) {
-  trace_.record("ItemStore.AddReplyVariables",
-                {{"command", cp1252ToUtf8(nameOf(transaction->getCommand()))},
-                 {"transaction", transaction->getTransaction()},
-                 {"variables", namesOf(*variables)}});
+  if (trace_.active()) {
+    trace_.record("ItemStore.AddReplyVariables",
+                  {{"command", cp1252ToUtf8(nameOf(transaction->getCommand()))},
+                   {"transaction", transaction->getTransaction()},
+                   {"variables", namesOf(*variables)}});
+  }
   CommandRelation& relation = relationFor(*transaction);
   relation.replySeen = true;
   for (int i = 0; i < variables->Count(); ++i)
@@ -196,20 +267,33 @@ long Session::AddReplyVariables(CDDTransactionRef* transaction, CDDDefinitionSet
 }
 
 long Session::AddVariableRelations(CDDDefinition* variable, CDDDefinitionSet* variables) {
-  trace_.record("ItemStore.AddVariableRelations", {{"variable", cp1252ToUtf8(nameOf(*variable))},
-                                                   {"variables", namesOf(*variables)}});
+  if (trace_.active()) {
+    trace_.record("ItemStore.AddVariableRelations", {{"variable", cp1252ToUtf8(nameOf(*variable))},
+                                                     {"variables", namesOf(*variables)}});
+  }
   std::vector<std::string> names;
+  names.reserve(static_cast<size_t>(variables->Count()));
   for (int i = 0; i < variables->Count(); ++i) names.push_back(nameOf(variables->getItem(i)));
   variableRelations_.emplace_back(nameOf(*variable), std::move(names));
   return 0;
 }
 
+// An item the module calculated without asking the host anything or
+// reporting anything depends on nothing that can change: it is calculated
+// once and handed out as copies.
 CDDObject* Session::calculatedCopy(const ItemEntry& item) {
-  return calculate(item).release();
+  if (const auto it = pureCopies_.find(item.id); it != pureCopies_.end()) {
+    return it->second->Clone().release();
+  }
+  const size_t questionsBefore = hostQuestions_;
+  std::unique_ptr<CDDObject> object = calculate(item);
+  if (hostQuestions_ == questionsBefore) pureCopies_.emplace(item.id, object->Clone());
+  return object.release();
 }
 
 CDDBlock* Session::CopyBlock(CalculationContext*, CDDDefinition* block) {
-  trace_.record("ItemStore.CopyBlock", {{"block", cp1252ToUtf8(nameOf(*block))}});
+  ++hostQuestions_;
+  if (trace_.active()) trace_.record("ItemStore.CopyBlock", {{"block", cp1252ToUtf8(nameOf(*block))}});
   const ItemEntry* item = findById(block->getID());
   if (item == nullptr || item->kindCode != DDKIND_BLOCK) return nullptr;
   Trace::Suspend quiet(trace_);
@@ -217,7 +301,10 @@ CDDBlock* Session::CopyBlock(CalculationContext*, CDDDefinition* block) {
 }
 
 CDDCollection* Session::CopyCollection(CalculationContext*, CDDDefinition* collection) {
-  trace_.record("ItemStore.CopyCollection", {{"collection", cp1252ToUtf8(nameOf(*collection))}});
+  ++hostQuestions_;
+  if (trace_.active()) {
+    trace_.record("ItemStore.CopyCollection", {{"collection", cp1252ToUtf8(nameOf(*collection))}});
+  }
   const ItemEntry* item = findById(collection->getID());
   if (item == nullptr || item->kindCode != DDKIND_COLLECTION) return nullptr;
   Trace::Suspend quiet(trace_);
@@ -225,10 +312,14 @@ CDDCollection* Session::CopyCollection(CalculationContext*, CDDDefinition* colle
 }
 
 CDDObject* Session::ResolveMember(CalculationContext*, CDDCollection* collection, CStrPP member) {
-  trace_.record("ItemStore.ResolveMember",
-                {{"collection",
-                  collection ? cp1252ToUtf8(nameOf(*collection->getcDefinition())) : std::string()},
-                 {"member", cp1252ToUtf8(member.bytes())}});
+  ++hostQuestions_;
+  if (trace_.active()) {
+    trace_.record(
+        "ItemStore.ResolveMember",
+        {{"collection",
+          collection ? cp1252ToUtf8(nameOf(*collection->getcDefinition())) : std::string()},
+         {"member", cp1252ToUtf8(member.bytes())}});
+  }
   if (collection == nullptr || collection->getMemberSet() == nullptr) return nullptr;
   const CDDMember* found = collection->getMemberSet()->getItem(member);
   if (found == nullptr) return nullptr;
@@ -239,13 +330,18 @@ CDDObject* Session::ResolveMember(CalculationContext*, CDDCollection* collection
 }
 
 CDDCommonVariant* Session::GetVariableValue(CalculationContext*, CDDDefinition* variable) {
-  const std::string name = nameOf(*variable);
-  const ItemEntry* item = find(name);
-  CDDCommonVariant value =
-      values_.get(name).value_or(zeroOfType(item ? variableTypeCode(*item) : DDTYPE_INTEGER));
-  trace_.record("ItemStore.GetVariableValue",
-                {{"variable", cp1252ToUtf8(name)}, {"value", variantJson(value)}});
-  return new CDDCommonVariant(value);
+  ++hostQuestions_;
+  const std::string& name = nameOf(*variable);
+  std::optional<CDDCommonVariant> value = values().get(name);
+  if (!value) {
+    const ItemEntry* item = find(name);
+    value = zeroOfType(item ? variableTypeCode(*item) : DDTYPE_INTEGER);
+  }
+  if (trace_.active()) {
+    trace_.record("ItemStore.GetVariableValue",
+                  {{"variable", cp1252ToUtf8(name)}, {"value", variantJson(*value)}});
+  }
+  return new CDDCommonVariant(std::move(*value));
 }
 
 }  // namespace host

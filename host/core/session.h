@@ -47,13 +47,14 @@ class Session final : public CalcHost, public ItemStore, public MessageSink {
   Session& operator=(const Session&) = delete;
   ~Session();
 
-  // Creates the calculation object, hands it this host, builds the catalogue
-  // and seeds the value store with every variable's default.
+  // Creates the calculation object, hands it this host and builds the
+  // catalogue. The value store is seeded with every variable's default on
+  // first use (values(), a calculation, a validity question, a method run).
   void open();
 
   ModuleLoader& module() { return loader_; }
   Trace& trace() { return trace_; }
-  ValueStore& values() { return values_; }
+  ValueStore& values();
   CalculationContext* context() { return &context_; }
   AttributeCalculationInterface& calculation() { return *calculation_; }
 
@@ -61,6 +62,8 @@ class Session final : public CalcHost, public ItemStore, public MessageSink {
   const std::vector<ItemEntry>& items() const { return items_; }
   const ItemEntry* find(const std::string& name) const;
   const ItemEntry* findById(long id) const;
+  // Every item, in ItemId order.
+  std::vector<const ItemEntry*> itemsById() const;
   const std::vector<CommandRelation>& relations() const { return relations_; }
   const std::vector<std::pair<std::string, std::vector<std::string>>>& variableRelations() const {
     return variableRelations_;
@@ -111,6 +114,9 @@ class Session final : public CalcHost, public ItemStore, public MessageSink {
  private:
   CommandRelation& relationFor(const CDDTransactionRef& transaction);
   void seedDefaults();
+  std::unique_ptr<CDDObject> calculateNow(const ItemEntry& item);
+  std::unique_ptr<CDDObject> freshObject(const ItemEntry& item) const;
+  void traceAddItem(CDDObject& item);
   // A calculated copy of an item for the module (owned by the caller).
   CDDObject* calculatedCopy(const ItemEntry& item);
 
@@ -124,6 +130,11 @@ class Session final : public CalcHost, public ItemStore, public MessageSink {
   std::vector<CommandRelation> relations_;
   std::vector<std::pair<std::string, std::vector<std::string>>> variableRelations_;
   ValueStore values_;
+  bool seeded_ = false;
+  // Calls on the host that can make a calculation depend on the host's state.
+  size_t hostQuestions_ = 0;
+  // Calculated items that asked nothing: the copies handed to the module.
+  std::map<long, std::unique_ptr<CDDObject>> pureCopies_;
   std::vector<std::string> reports_;
 };
 

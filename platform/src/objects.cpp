@@ -6,10 +6,6 @@ CDDObject::~CDDObject() = default;
 
 // ---- variables
 CDDVariableClass::~CDDVariableClass() = default;
-bool CDDVariableClass::getClassInfo(enumDDVariableClassType code) const {
-  const auto it = flags_.find(code);
-  return it != flags_.end() && it->second;
-}
 CDDEnumerator::~CDDEnumerator() = default;
 CDDEnumeratorSet::~CDDEnumeratorSet() = default;
 CDDBitEnumerator::~CDDBitEnumerator() = default;
@@ -75,10 +71,6 @@ std::unique_ptr<CDDObject> CDDCommand::Clone() const {
 
 // ---- menus
 CDDMenuItem::~CDDMenuItem() = default;
-bool CDDMenuItem::getQualification(enumDDMenuItemQualificationType code) const {
-  const auto it = qualifications_.find(code);
-  return it != qualifications_.end() && it->second;
-}
 CDDMenuItemList::~CDDMenuItemList() = default;
 void CDDMenuItemList::Add(const CDDMenuItem& item, long, long) {
   items_.push_back(item);
@@ -100,10 +92,6 @@ std::unique_ptr<CDDObject> CDDMenu::Clone() const {
 
 // ---- methods
 CDDMethodClass::~CDDMethodClass() = default;
-bool CDDMethodClass::getClassInfo(enumDDMethodClass code) const {
-  const auto it = flags_.find(code);
-  return it != flags_.end() && it->second;
-}
 CDDMethod::~CDDMethod() = default;
 std::unique_ptr<CDDObject> CDDMethod::Clone() const {
   return std::make_unique<CDDMethod>(*this);

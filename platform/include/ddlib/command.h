@@ -13,6 +13,8 @@ class DDLIB_API CDDIndex {
   explicit CDDIndex(long index) : index_(index) {}
   CDDIndex(const CDDIndex&) = default;
   CDDIndex& operator=(const CDDIndex&) = default;
+  CDDIndex(CDDIndex&&) noexcept = default;
+  CDDIndex& operator=(CDDIndex&&) noexcept = default;
   virtual ~CDDIndex();
   long getIndex() const { return index_; }
 
@@ -25,6 +27,8 @@ class DDLIB_API CDDReference {
   CDDReference() = default;
   CDDReference(const CDDReference&) = default;
   CDDReference& operator=(const CDDReference&) = default;
+  CDDReference(CDDReference&&) noexcept = default;
+  CDDReference& operator=(CDDReference&&) noexcept = default;
   virtual ~CDDReference();
   void putDefinition(const CDDDefinition& definition) { definition_ = definition; }
   const CDDDefinition& getDefinition() const { return definition_; }
@@ -38,6 +42,8 @@ class DDLIB_API CDDDataItem {
   CDDDataItem() = default;
   CDDDataItem(const CDDDataItem&) = default;
   CDDDataItem& operator=(const CDDDataItem&) = default;
+  CDDDataItem(CDDDataItem&&) noexcept = default;
+  CDDDataItem& operator=(CDDDataItem&&) noexcept = default;
   virtual ~CDDDataItem();
 
   void putKind(enumDDDataItemType kind) { kind_ = kind; }
@@ -58,6 +64,8 @@ class DDLIB_API CDDDataItemList {
   CDDDataItemList() = default;
   CDDDataItemList(const CDDDataItemList&) = default;
   CDDDataItemList& operator=(const CDDDataItemList&) = default;
+  CDDDataItemList(CDDDataItemList&&) noexcept = default;
+  CDDDataItemList& operator=(CDDDataItemList&&) noexcept = default;
   virtual ~CDDDataItemList();
 
   void Add(const CDDDataItem& item, long first, long second);
@@ -73,6 +81,8 @@ class DDLIB_API CDDTransaction {
   explicit CDDTransaction(int number) : number_(number) {}
   CDDTransaction(const CDDTransaction& other);
   CDDTransaction& operator=(const CDDTransaction& other);
+  CDDTransaction(CDDTransaction&&) noexcept = default;
+  CDDTransaction& operator=(CDDTransaction&&) noexcept = default;
   virtual ~CDDTransaction();
 
   int getNumber() const { return number_; }
@@ -93,6 +103,8 @@ class DDLIB_API CDDTransactionSet {
   CDDTransactionSet() = default;
   CDDTransactionSet(const CDDTransactionSet&) = default;
   CDDTransactionSet& operator=(const CDDTransactionSet&) = default;
+  CDDTransactionSet(CDDTransactionSet&&) noexcept = default;
+  CDDTransactionSet& operator=(CDDTransactionSet&&) noexcept = default;
   virtual ~CDDTransactionSet();
 
   void Insert(const CDDTransaction& transaction) { items_.push_back(transaction); }

@@ -4,6 +4,7 @@
 #include "ddlib/command.h"
 #include "ddlib/definition.h"
 #include "ddlib/enums.h"
+#include "ddlib/flags.h"
 #include "ddlib/items.h"
 #include "ddlib/menu.h"
 #include "ddlib/method.h"

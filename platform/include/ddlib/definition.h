@@ -16,6 +16,8 @@ class DDLIB_API CDDDefinition {
       : id_(id), name_(name), kind_(kind) {}
   CDDDefinition(const CDDDefinition&) = default;
   CDDDefinition& operator=(const CDDDefinition&) = default;
+  CDDDefinition(CDDDefinition&&) noexcept = default;
+  CDDDefinition& operator=(CDDDefinition&&) noexcept = default;
   virtual ~CDDDefinition();
 
   long getID() const { return id_; }
@@ -41,6 +43,8 @@ class DDLIB_API CDDDefinitionList {
   CDDDefinitionList() = default;
   CDDDefinitionList(const CDDDefinitionList&) = default;
   CDDDefinitionList& operator=(const CDDDefinitionList&) = default;
+  CDDDefinitionList(CDDDefinitionList&&) noexcept = default;
+  CDDDefinitionList& operator=(CDDDefinitionList&&) noexcept = default;
   virtual ~CDDDefinitionList();
 
   void Add(const CDDDefinition& definition, long first, long second);
@@ -59,6 +63,8 @@ class DDLIB_API CDDDefinitionSet {
   CDDDefinitionSet() = default;
   CDDDefinitionSet(const CDDDefinitionSet&) = default;
   CDDDefinitionSet& operator=(const CDDDefinitionSet&) = default;
+  CDDDefinitionSet(CDDDefinitionSet&&) noexcept = default;
+  CDDDefinitionSet& operator=(CDDDefinitionSet&&) noexcept = default;
   virtual ~CDDDefinitionSet();
 
   void Insert(const CDDDefinition& definition);
@@ -72,6 +78,10 @@ class DDLIB_API CDDDefinitionSet {
 class DDLIB_API CDDVariableDefinitionSet : public CDDDefinitionSet {
  public:
   CDDVariableDefinitionSet() = default;
+  CDDVariableDefinitionSet(const CDDVariableDefinitionSet&) = default;
+  CDDVariableDefinitionSet& operator=(const CDDVariableDefinitionSet&) = default;
+  CDDVariableDefinitionSet(CDDVariableDefinitionSet&&) noexcept = default;
+  CDDVariableDefinitionSet& operator=(CDDVariableDefinitionSet&&) noexcept = default;
   ~CDDVariableDefinitionSet() override;
 };
 
@@ -82,6 +92,8 @@ class DDLIB_API CDDTransactionRef {
       : transaction_(transaction), command_(command) {}
   CDDTransactionRef(const CDDTransactionRef&) = default;
   CDDTransactionRef& operator=(const CDDTransactionRef&) = default;
+  CDDTransactionRef(CDDTransactionRef&&) noexcept = default;
+  CDDTransactionRef& operator=(CDDTransactionRef&&) noexcept = default;
   virtual ~CDDTransactionRef();
 
   int getTransaction() const { return transaction_; }

@@ -54,6 +54,8 @@ class DDLIB_API CDDMember {
   explicit CDDMember(const CStrPP& name) : name_(name) {}
   CDDMember(const CDDMember&) = default;
   CDDMember& operator=(const CDDMember&) = default;
+  CDDMember(CDDMember&&) noexcept = default;
+  CDDMember& operator=(CDDMember&&) noexcept = default;
   virtual ~CDDMember();
 
   void putDefinition(const CDDDefinition& definition) { definition_ = definition; }
@@ -76,6 +78,8 @@ class DDLIB_API CDDMemberSet {
   CDDMemberSet() = default;
   CDDMemberSet(const CDDMemberSet&) = default;
   CDDMemberSet& operator=(const CDDMemberSet&) = default;
+  CDDMemberSet(CDDMemberSet&&) noexcept = default;
+  CDDMemberSet& operator=(CDDMemberSet&&) noexcept = default;
   virtual ~CDDMemberSet();
 
   void Add(const CDDMember& member) { members_.push_back(member); }

@@ -1,11 +1,11 @@
 // Menus: access, texts, action lists and the ordered menu items.
 #pragma once
 
-#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
 
+#include "ddlib/flags.h"
 #include "ddlib/object.h"
 
 class DDLIB_API CDDMenuItem {
@@ -14,25 +14,29 @@ class DDLIB_API CDDMenuItem {
   explicit CDDMenuItem(const CDDDefinition& definition) : definition_(definition) {}
   CDDMenuItem(const CDDMenuItem&) = default;
   CDDMenuItem& operator=(const CDDMenuItem&) = default;
+  CDDMenuItem(CDDMenuItem&&) noexcept = default;
+  CDDMenuItem& operator=(CDDMenuItem&&) noexcept = default;
   virtual ~CDDMenuItem();
 
   void putDefinition(const CDDDefinition& definition) { definition_ = definition; }
   void putDescription(const CStrPP& text) { description_ = text; }
   void putHelp(const CStrPP& text) { help_ = text; }
   void putQualification(enumDDMenuItemQualificationType code, bool set) {
-    qualifications_[code] = set;
+    qualifications_.put(code, set);
   }
 
   const CDDDefinition& getDefinition() const { return definition_; }
   const std::optional<CStrPP>& getDescription() const { return description_; }
   const std::optional<CStrPP>& getHelp() const { return help_; }
-  bool getQualification(enumDDMenuItemQualificationType code) const;
+  bool getQualification(enumDDMenuItemQualificationType code) const {
+    return qualifications_.isSet(code);
+  }
 
  private:
   CDDDefinition definition_;
   std::optional<CStrPP> description_;
   std::optional<CStrPP> help_;
-  std::map<int, bool> qualifications_;
+  CDDFlags qualifications_;
 };
 
 class DDLIB_API CDDMenuItemList {
@@ -40,6 +44,8 @@ class DDLIB_API CDDMenuItemList {
   CDDMenuItemList() = default;
   CDDMenuItemList(const CDDMenuItemList&) = default;
   CDDMenuItemList& operator=(const CDDMenuItemList&) = default;
+  CDDMenuItemList(CDDMenuItemList&&) noexcept = default;
+  CDDMenuItemList& operator=(CDDMenuItemList&&) noexcept = default;
   virtual ~CDDMenuItemList();
 
   void Add(const CDDMenuItem& item, long first, long second);

@@ -1,10 +1,10 @@
 // Methods: class flags, access, texts and validity.
 #pragma once
 
-#include <map>
 #include <memory>
 #include <optional>
 
+#include "ddlib/flags.h"
 #include "ddlib/object.h"
 
 class DDLIB_API CDDMethodClass {
@@ -12,14 +12,19 @@ class DDLIB_API CDDMethodClass {
   CDDMethodClass() = default;
   CDDMethodClass(const CDDMethodClass&) = default;
   CDDMethodClass& operator=(const CDDMethodClass&) = default;
+  CDDMethodClass(CDDMethodClass&&) noexcept = default;
+  CDDMethodClass& operator=(CDDMethodClass&&) noexcept = default;
   virtual ~CDDMethodClass();
 
-  void putClassInfo(enumDDMethodClass code, bool set) { flags_[code] = set; }
-  bool getClassInfo(enumDDMethodClass code) const;
-  const std::map<int, bool>& getPutFlags() const { return flags_; }
+  void putClassInfo(enumDDMethodClass code, bool set) { flags_.put(code, set); }
+  // True when the code was put true last.
+  bool getClassInfo(enumDDMethodClass code) const { return flags_.isSet(code); }
+  bool isClassInfoPut(enumDDMethodClass code) const { return flags_.isPut(code); }
+  // Every code put, and which of them are true, as bit masks.
+  const CDDFlags& getFlags() const { return flags_; }
 
  private:
-  std::map<int, bool> flags_;
+  CDDFlags flags_;
 };
 
 class DDLIB_API CDDMethod : public CDDObject {

@@ -7,25 +7,30 @@
 #include <optional>
 #include <vector>
 
+#include "ddlib/flags.h"
 #include "ddlib/object.h"
 #include "ddlib/variant.h"
 
-// A set of flags addressed by code; every code that was put is remembered
-// with its last value.
+// The class flags of a variable, addressed by code; every code that was put
+// is remembered with its last value.
 class DDLIB_API CDDVariableClass {
  public:
   CDDVariableClass() = default;
   CDDVariableClass(const CDDVariableClass&) = default;
   CDDVariableClass& operator=(const CDDVariableClass&) = default;
+  CDDVariableClass(CDDVariableClass&&) noexcept = default;
+  CDDVariableClass& operator=(CDDVariableClass&&) noexcept = default;
   virtual ~CDDVariableClass();
 
-  void putClassInfo(enumDDVariableClassType code, bool set) { flags_[code] = set; }
-  bool getClassInfo(enumDDVariableClassType code) const;
-  // Codes in ascending order with the value last put for each.
-  const std::map<int, bool>& getPutFlags() const { return flags_; }
+  void putClassInfo(enumDDVariableClassType code, bool set) { flags_.put(code, set); }
+  // True when the code was put true last.
+  bool getClassInfo(enumDDVariableClassType code) const { return flags_.isSet(code); }
+  bool isClassInfoPut(enumDDVariableClassType code) const { return flags_.isPut(code); }
+  // Every code put, and which of them are true, as bit masks.
+  const CDDFlags& getFlags() const { return flags_; }
 
  private:
-  std::map<int, bool> flags_;
+  CDDFlags flags_;
 };
 
 class DDLIB_API CDDEnumerator {
@@ -33,6 +38,8 @@ class DDLIB_API CDDEnumerator {
   CDDEnumerator() = default;
   CDDEnumerator(const CDDEnumerator&) = default;
   CDDEnumerator& operator=(const CDDEnumerator&) = default;
+  CDDEnumerator(CDDEnumerator&&) noexcept = default;
+  CDDEnumerator& operator=(CDDEnumerator&&) noexcept = default;
   virtual ~CDDEnumerator();
 
   void putValue(long value) { value_ = value; }
@@ -53,6 +60,8 @@ class DDLIB_API CDDEnumeratorSet {
   CDDEnumeratorSet() = default;
   CDDEnumeratorSet(const CDDEnumeratorSet&) = default;
   CDDEnumeratorSet& operator=(const CDDEnumeratorSet&) = default;
+  CDDEnumeratorSet(CDDEnumeratorSet&&) noexcept = default;
+  CDDEnumeratorSet& operator=(CDDEnumeratorSet&&) noexcept = default;
   virtual ~CDDEnumeratorSet();
 
   void Add(const CDDEnumerator& enumerator) { items_.push_back(enumerator); }
@@ -68,6 +77,8 @@ class DDLIB_API CDDBitEnumerator {
   explicit CDDBitEnumerator(long bit) : value_(bit) {}
   CDDBitEnumerator(const CDDBitEnumerator&) = default;
   CDDBitEnumerator& operator=(const CDDBitEnumerator&) = default;
+  CDDBitEnumerator(CDDBitEnumerator&&) noexcept = default;
+  CDDBitEnumerator& operator=(CDDBitEnumerator&&) noexcept = default;
   virtual ~CDDBitEnumerator();
 
   void putDescription(const CStrPP& text) { description_ = text; }
@@ -90,6 +101,8 @@ class DDLIB_API CDDBitEnumeratorSet {
   CDDBitEnumeratorSet() = default;
   CDDBitEnumeratorSet(const CDDBitEnumeratorSet&) = default;
   CDDBitEnumeratorSet& operator=(const CDDBitEnumeratorSet&) = default;
+  CDDBitEnumeratorSet(CDDBitEnumeratorSet&&) noexcept = default;
+  CDDBitEnumeratorSet& operator=(CDDBitEnumeratorSet&&) noexcept = default;
   virtual ~CDDBitEnumeratorSet();
 
   void Add(const CDDBitEnumerator& enumerator) { items_.push_back(enumerator); }
@@ -107,6 +120,8 @@ class DDLIB_API CDDType {
   explicit CDDType(enumDDVariableType type) : type_(type) {}
   CDDType(const CDDType&) = default;
   CDDType& operator=(const CDDType&) = default;
+  CDDType(CDDType&&) noexcept = default;
+  CDDType& operator=(CDDType&&) noexcept = default;
   virtual ~CDDType();
 
   void putSize(int size) { size_ = size; }

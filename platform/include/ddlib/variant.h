@@ -22,6 +22,8 @@ class DDLIB_API CDDCommonVariant {
   explicit CDDCommonVariant(const CStrPP& text) : type_(String), text_(text) {}
   CDDCommonVariant(const CDDCommonVariant&) = default;
   CDDCommonVariant& operator=(const CDDCommonVariant&) = default;
+  CDDCommonVariant(CDDCommonVariant&&) noexcept = default;
+  CDDCommonVariant& operator=(CDDCommonVariant&&) noexcept = default;
   virtual ~CDDCommonVariant();
 
   Type getType() const { return type_; }
@@ -55,6 +57,8 @@ class DDLIB_API CVBCollection {
   CVBCollection() = default;
   CVBCollection(const CVBCollection&) = default;
   CVBCollection& operator=(const CVBCollection&) = default;
+  CVBCollection(CVBCollection&&) noexcept = default;
+  CVBCollection& operator=(CVBCollection&&) noexcept = default;
   virtual ~CVBCollection();
 
   // Stores a copy of the value under the name; entries keep their order.
