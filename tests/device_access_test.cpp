@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "host/core/comm_error_policy.h"
 #include "host/core/dpv1_pdu.h"
 #include "host/core/method_dialogs.h"
@@ -167,6 +169,37 @@ TEST_F(DeviceAccessTest, MalformedAnswersAreErrorsNotValues) {
   // A write must echo its length.
   channel.scripted = dpv1::Pdu{0x5F, 0, 18, 31};
   EXPECT_TRUE(execute("write_phys_tag_desc").failed());
+}
+
+// Random and nearly right answers: each is an error or a whole record,
+// never a crash or a half-decoded value.
+TEST_F(DeviceAccessTest, RandomAnswersAreErrorsOrWholeRecords) {
+  channel.records[{0, 24}] = ascii("V1.3            ");
+  ASSERT_FALSE(execute("read_phys_software_rev").error);
+  std::mt19937 random(12);
+  const dpv1::Pdu good = channel.responses.back();
+  for (int i = 0; i < 20000; ++i) {
+    dpv1::Pdu answer = good;
+    switch (random() % 3) {
+      case 0:  // noise
+        answer.resize(random() % 24);
+        for (auto& byte : answer) byte = static_cast<std::uint8_t>(random());
+        break;
+      case 1:  // cut short
+        answer.resize(random() % good.size());
+        break;
+      default:  // one byte changed
+        answer[random() % answer.size()] = static_cast<std::uint8_t>(random());
+    }
+    channel.scripted = answer;
+    const CommandOutcome outcome = execute("read_phys_software_rev");
+    if (outcome.error) {
+      EXPECT_TRUE(outcome.moved.empty());
+    } else {
+      ASSERT_EQ(answer.size(), good.size()) << pdu::hex(answer);
+      EXPECT_TRUE(std::equal(answer.begin(), answer.begin() + 4, good.begin()));
+    }
+  }
 }
 
 TEST_F(DeviceAccessTest, AnUnreadableDirectoryFailsEveryCommandAndIsTriedAgain) {
