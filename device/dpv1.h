@@ -23,6 +23,9 @@ inline constexpr std::uint8_t kReadError = 0xDE;
 inline constexpr std::uint8_t kWriteError = 0xDF;
 inline constexpr std::uint8_t kErrorDecode = 0x80;  // DP-V1 error decode
 
+// Error_Code_1, class 0xA (application).
+inline constexpr std::uint8_t kFeatureNotSupported = 0xA9;
+
 // Error_Code_1, class 0xB (access).
 inline constexpr std::uint8_t kInvalidIndex = 0xB0;
 inline constexpr std::uint8_t kWriteLengthError = 0xB1;
@@ -32,6 +35,7 @@ inline constexpr std::uint8_t kInvalidArea = 0xB4;
 inline constexpr std::uint8_t kStateConflict = 0xB5;
 inline constexpr std::uint8_t kAccessDenied = 0xB6;
 inline constexpr std::uint8_t kInvalidRange = 0xB7;
+inline constexpr std::uint8_t kInvalidParameter = 0xB8;
 
 // The largest data part of one PDU.
 inline constexpr std::size_t kMaxData = 240;

@@ -1,18 +1,19 @@
 // The machine's registry of device modules on Linux: a registry export file
 // (see reg_export_text.h) whose place comes from the environment. Every
 // change is made under an exclusive lock on a companion lock file and lands
-// through a temporary file renamed over the old one, so concurrent writers
-// never lose each other's keys and a reader never sees half a file. A file
-// that cannot be parsed, or that is read-only, is left as it is.
+// through a unique temporary file, fsynced and renamed over the old one, so
+// concurrent writers never lose each other's keys and a reader never sees
+// half a file. A file that does not parse (ddsdk/regedit4.h, the grammar
+// hosts read it with), that cannot be read or written, or that is no regular
+// file is left as it is. The file keeps its permission bits.
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "ddsdk/registry_location.h"
 #include "module/platform.h"
@@ -61,42 +62,82 @@ class FileRegistry final : public RegistryWriter {
  private:
   // Runs `edit` on the file's text under the lock and writes the result when
   // it reports a change.
+  // Runs `edit` on the file's text under the lock and writes the result when
+  // it reports a change. The file is only ever replaced when it is a regular
+  // file (a link is followed to one) that could be read whole first.
   template <class Edit>
   bool change(Edit edit) {
-    const FileDescriptor lock(open((path_ + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644));
+    const std::string target = resolved();
+    if (target.empty()) return false;
+    const FileDescriptor lock(
+        open((target + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644));
     if (!lock.valid() || flock(lock.get(), LOCK_EX) != 0) return false;
     struct stat status {};
-    const bool exists = stat(path_.c_str(), &status) == 0;
+    const bool exists = stat(target.c_str(), &status) == 0;
+    if (!exists && errno != ENOENT) return false;
+    if (exists && !S_ISREG(status.st_mode)) return false;
     // A file without its owner's write permission is read-only, also for
     // the superuser, as a read-only registry would be.
-    if (exists && ((status.st_mode & S_IWUSR) == 0 || access(path_.c_str(), W_OK) != 0)) {
+    if (exists && ((status.st_mode & S_IWUSR) == 0 || access(target.c_str(), W_OK) != 0)) {
       return false;
     }
-    std::optional<RegExportText> text = RegExportText::parse(exists ? readAll() : std::string());
+    std::string bytes;
+    if (exists && !readAll(target, bytes)) return false;
+    std::optional<RegExportText> text = RegExportText::parse(bytes);
     if (!text || !edit(*text)) return false;
-    return replaceFile(text->bytes(), exists ? (status.st_mode & 07777) : 0644);
+    return replaceFile(target, text->bytes(), exists ? (status.st_mode & 07777) : 0644);
   }
 
-  std::string readAll() const {
-    std::ifstream in(path_, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
+  // The file a change goes to: a link's target, else the path; "" for a
+  // link that leads nowhere.
+  std::string resolved() const {
+    struct stat status {};
+    if (lstat(path_.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return path_;
+    char* real = realpath(path_.c_str(), nullptr);
+    if (real == nullptr) return {};
+    std::string target = real;
+    std::free(real);
+    return target;
   }
 
-  bool replaceFile(const std::string& bytes, mode_t mode) const {
-    std::string temporary = path_ + ".XXXXXX";
+  static bool readAll(const std::string& path, std::string& bytes) {
+    const FileDescriptor fd(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (!fd.valid()) return false;
+    char buffer[65536];
+    for (;;) {
+      const ssize_t n = read(fd.get(), buffer, sizeof buffer);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) return false;
+      if (n == 0) return true;
+      bytes.append(buffer, static_cast<size_t>(n));
+    }
+  }
+
+  static bool replaceFile(const std::string& target, const std::string& bytes, mode_t mode) {
+    const size_t slash = target.rfind('/');
+    const std::string folder =
+        slash == std::string::npos ? "." : (slash == 0 ? "" : target.substr(0, slash));
+    const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+    // O_EXCL inside: a planted file or link of that name is never written.
+    std::string temporary = folder + "/." + name + ".XXXXXX";
     const FileDescriptor fd(mkostemp(temporary.data(), O_CLOEXEC));
     if (!fd.valid()) return false;
     bool written = fchmod(fd.get(), mode) == 0;
     for (size_t done = 0; written && done < bytes.size();) {
       const ssize_t n = write(fd.get(), bytes.data() + done, bytes.size() - done);
+      if (n < 0 && errno == EINTR) continue;
       written = n > 0;
       if (written) done += static_cast<size_t>(n);
     }
-    written = written && fsync(fd.get()) == 0 && rename(temporary.c_str(), path_.c_str()) == 0;
-    if (!written) unlink(temporary.c_str());
-    return written;
+    written = written && fsync(fd.get()) == 0 && rename(temporary.c_str(), target.c_str()) == 0;
+    if (!written) {
+      unlink(temporary.c_str());
+      return false;
+    }
+    const FileDescriptor directory(
+        open(folder.empty() ? "/" : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (directory.valid()) fsync(directory.get());
+    return true;
   }
 
   std::string path_;

@@ -4,23 +4,13 @@
 #include <cctype>
 #include <cstdio>
 
+#include "ddsdk/regedit4.h"
+
 namespace module {
 
 namespace {
 
 constexpr const char* kHeader = "REGEDIT4";
-
-std::vector<std::string> splitLines(const std::string& bytes) {
-  std::vector<std::string> lines;
-  size_t begin = 0;
-  while (begin < bytes.size()) {
-    size_t end = bytes.find('\n', begin);
-    end = end == std::string::npos ? bytes.size() : end + 1;
-    lines.push_back(bytes.substr(begin, end - begin));
-    begin = end;
-  }
-  return lines;
-}
 
 bool hasLineEnd(const std::string& line) {
   return !line.empty() && line.back() == '\n';
@@ -36,10 +26,6 @@ std::string content(const std::string& line) {
 bool isBlank(const std::string& text) {
   return std::all_of(text.begin(), text.end(),
                      [](unsigned char c) { return c == ' ' || c == '\t'; });
-}
-
-bool continuesOnNextLine(const std::string& text) {
-  return !text.empty() && text.back() == '\\';
 }
 
 std::string lower(const std::string& text) {
@@ -121,37 +107,21 @@ std::string valueLine(const RegistryValue& value) {
 RegExportText::RegExportText() : preamble_{std::string(kHeader) + "\r\n", "\r\n"} {}
 
 std::optional<RegExportText> RegExportText::parse(const std::string& bytes) {
-  const std::vector<std::string> lines = splitLines(bytes);
-  if (lines.empty()) return RegExportText();
-  if (content(lines[0]) != kHeader) return std::nullopt;
-
+  // The grammar hosts read the file with: what they refuse is never edited.
+  const std::optional<ddsdk::regedit4::Document> document = ddsdk::regedit4::parse(bytes);
+  if (!document) return std::nullopt;
   RegExportText text;
-  text.lineEnd_ = lines[0].size() >= 2 && lines[0][lines[0].size() - 2] == '\r' ? "\r\n" : "\n";
-  text.preamble_ = {lines[0]};
-  bool continuing = false;
-  for (size_t i = 1; i < lines.size(); ++i) {
-    const std::string& line = lines[i];
-    const std::string c = content(line);
-    std::vector<std::string>& owner =
-        text.sections_.empty() ? text.preamble_ : text.sections_.back().lines;
-    if (continuing) {
-      owner.push_back(line);
-      continuing = continuesOnNextLine(c);
+  if (document->elements.empty()) return text;
+  text.lineEnd_ = document->lineEnd;
+  text.preamble_.clear();
+  using Kind = ddsdk::regedit4::Element::Kind;
+  for (const ddsdk::regedit4::Element& element : document->elements) {
+    if (element.kind == Kind::Key) {
+      text.sections_.push_back(Section{element.path, {element.bytes}});
       continue;
     }
-    if (!c.empty() && c[0] == '[') {
-      // "[-key]" asks an import to delete the key: not a registry's content.
-      if (c.size() < 3 || c.back() != ']' || c[1] == '-') return std::nullopt;
-      text.sections_.push_back(Section{c.substr(1, c.size() - 2), {line}});
-      continue;
-    }
-    if (isBlank(c) || c[0] == ';') {
-      owner.push_back(line);
-      continue;
-    }
-    if (text.sections_.empty() || !valueName(c)) return std::nullopt;
-    owner.push_back(line);
-    continuing = continuesOnNextLine(c);
+    (text.sections_.empty() ? text.preamble_ : text.sections_.back().lines)
+        .push_back(element.bytes);
   }
   return text;
 }
@@ -183,18 +153,15 @@ void RegExportText::setValue(Section& section, const RegistryValue& value) {
   const std::string wanted = lower(value.name);
   std::vector<std::string>& lines = section.lines;
   size_t lastFilled = 0;
+  // Each entry is one logical line (a continued hex value is one entry).
   for (size_t i = 1; i < lines.size(); ++i) {
     const std::string c = content(lines[i]);
-    size_t end = i + 1;
-    while (continuesOnNextLine(content(lines[end - 1])) && end < lines.size()) ++end;
     const std::optional<std::string> name = valueName(c);
     if (name && lower(*name) == wanted) {
-      lines.erase(lines.begin() + static_cast<long>(i), lines.begin() + static_cast<long>(end));
-      lines.insert(lines.begin() + static_cast<long>(i), line);
+      lines[i] = line;
       return;
     }
-    if (!isBlank(c)) lastFilled = end - 1;
-    i = end - 1;
+    if (!isBlank(c)) lastFilled = i;
   }
   if (!hasLineEnd(lines[lastFilled])) lines[lastFilled] += lineEnd_;
   lines.insert(lines.begin() + static_cast<long>(lastFilled) + 1, line);

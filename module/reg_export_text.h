@@ -37,7 +37,9 @@ class RegExportText {
  private:
   struct Section {
     std::string path;
-    std::vector<std::string> lines;  // header first; each with its line end
+    // Logical lines, header first, each with its line end(s): a hex value
+    // continued over several lines is one entry.
+    std::vector<std::string> lines;
   };
   Section* findSection(const std::string& path);
   Section& appendSection(const std::string& path);

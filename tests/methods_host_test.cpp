@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "host/core/device_store.h"
+#include "host/core/errors.h"
 #include "host/core/method_dialogs.h"
 #include "host/core/method_services.h"
 #include "host/core/null_method_services.h"
@@ -96,8 +97,8 @@ TEST_F(MethodsHostSession, StateFileKeepsValuesAndDevice) {
 
   session.values().set("phys_write_locking", CDDCommonVariant(41613));
   session.values().set("phys_tag_desc", CDDCommonVariant("F\xfcllstand"));
-  session.values().set("phys_dev_sw_nummber", CDDCommonVariant(4000000000L));
-  session.values().set("trans1_frequency_switch_low_ld", CDDCommonVariant(0.25));
+  session.values().set("trans1_blk_dd_reference", CDDCommonVariant(4000000000L));
+  session.values().set("trans1_time_delay_cover", CDDCommonVariant(0.75));
   device.set("phys_write_locking", CDDCommonVariant(5672));
   saveState(path, session.values(), device);
 
@@ -130,7 +131,7 @@ TEST_F(MethodsHostSession, StateFileThatIsNoStateChangesNothing) {
     std::ofstream(path) << content;
     DeviceStore device;
     const auto before = session.values().all();
-    EXPECT_THROW(loadState(path, session, device), std::invalid_argument) << content;
+    EXPECT_THROW(loadState(path, session, device), host::UsageError) << content;
     EXPECT_EQ(session.values().all().size(), before.size());
     EXPECT_EQ(*session.values().get("phys_write_locking"), before.at("phys_write_locking"));
   }

@@ -21,8 +21,9 @@ nlohmann::json entryJson(const RegistryEntry& entry) {
 
 int runDevices(CommandContext& ctx) {
   const std::string file = registryFilePath();
-  const auto keys = readRegistryFile(file);
-  if (!keys) throw UsageError("the registry file " + file + " is not a registry export");
+  std::string why;
+  const auto keys = readRegistryFile(file, &why);
+  if (!keys) throw UsageError(why);
   const std::vector<const RegistryKey*> devices = deviceModuleKeys(*keys);
   if (ctx.options.json) {
     nlohmann::json list = nlohmann::json::array();

@@ -1,6 +1,8 @@
 // ddhost register / unregister: the module's self-registration exports, and
 // what they left in the registry file. The exports answer 0 whatever
 // happens, so the host looks at the file to tell success from failure.
+#include <algorithm>
+#include <cctype>
 #include <memory>
 
 #include "host/cli/command.h"
@@ -21,13 +23,22 @@ Registration registrationOf(ModuleLoader& module) {
   return {info->GetDeviceName().bytes(), info->GetDllPath().bytes()};
 }
 
+bool sameKeyName(const std::string& a, const std::string& b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) ==
+                  std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
 // The device key now in the file, or null; throws when the file is not a
 // registry export.
 std::optional<RegistryKey> deviceKey(const std::string& file, const std::string& deviceName) {
-  const auto keys = readRegistryFile(file);
-  if (!keys) throw std::runtime_error("the registry file " + file + " is not a registry export");
+  std::string why;
+  const auto keys = readRegistryFile(file, &why);
+  if (!keys) throw std::runtime_error(why);
   for (const RegistryKey* key : deviceModuleKeys(*keys)) {
-    if (keyName(*key) == deviceName) return *key;
+    // Registry keys are case-insensitive.
+    if (sameKeyName(keyName(*key), deviceName)) return *key;
   }
   return std::nullopt;
 }
@@ -63,8 +74,12 @@ int runRegister(CommandContext& ctx) {
 
 int runUnregister(CommandContext& ctx) {
   const Registration registration = registrationOf(ctx.session.module());
-  const int32_t result = ctx.session.module().dllUnregisterServer();
   const std::string file = registryFilePath();
+  if (!deviceKey(file, registration.deviceName)) {
+    throw std::runtime_error("\"" + cp1252ToUtf8(registration.deviceName) +
+                             "\" is not registered in " + file);
+  }
+  const int32_t result = ctx.session.module().dllUnregisterServer();
   if (deviceKey(file, registration.deviceName)) {
     throw std::runtime_error("the module answered " + std::to_string(result) + " but " + file +
                              " still registers it (no write access?)");

@@ -8,6 +8,7 @@
 #include <map>
 
 #include "host/cli/command.h"
+#include "host/core/atomic_file.h"
 #include "host/core/device_store.h"
 #include "host/core/human_output.h"
 #include "host/core/json_output.h"
@@ -16,6 +17,7 @@
 #include "host/core/null_method_services.h"
 #include "host/core/state_file.h"
 #include "host/core/text.h"
+#include "host/core/value_check.h"
 
 namespace host {
 namespace {
@@ -46,7 +48,7 @@ std::pair<std::string, std::string> splitAssignment(const std::string& assignmen
 }
 
 // --edit answers, checked against their variables before anything runs.
-std::map<std::string, std::string> checkedEdits(const Session& session) {
+std::map<std::string, std::string> checkedEdits(Session& session, const std::string& language) {
   std::map<std::string, std::string> edits;
   for (const std::string& edit : options.edits) {
     const auto [name, text] = splitAssignment(edit, "--edit");
@@ -54,11 +56,7 @@ std::map<std::string, std::string> checkedEdits(const Session& session) {
     if (item == nullptr || item->kindCode != DDKIND_VARIABLE) {
       throw UsageError("--edit: '" + cp1252ToUtf8(name) + "' is no variable of this device");
     }
-    try {
-      parseValue(text, session.variableTypeCode(*item));
-    } catch (const std::invalid_argument& e) {
-      throw UsageError("--edit: bad value for " + cp1252ToUtf8(name) + ": " + e.what());
-    }
+    checkedValueFromText(session, *item, text, language);
     edits[cp1252ToUtf8(name)] = text;
   }
   return edits;
@@ -70,16 +68,12 @@ void prepareValues(CommandContext& ctx, DeviceStore& device) {
   Session& session = ctx.session;
   LoadedState loaded;
   if (!options.stateFile.empty()) {
-    try {
-      loaded = loadState(options.stateFile, session, device);
-    } catch (const std::invalid_argument& e) {
-      throw UsageError(e.what());
-    }
+    loaded = loadState(options.stateFile, session, device);
   }
   if (!loaded.hadDevice) device.seed(session.values());
   for (const std::string& assignment : ctx.options.sets) {
     const auto [name, text] = splitAssignment(assignment, "--set");
-    session.setFromText(name, text);  // checked by main() already
+    session.setFromText(name, text, ctx.options.language);  // checked by main() already
     device.set(name, *session.values().get(name));
   }
 }
@@ -110,9 +104,12 @@ int runRun(CommandContext& ctx) {
   const ItemEntry& entry = ctx.item(options.method);
   if (options.abortAfter < 0) throw UsageError("--abort-after expects a number from 1 on");
 
+  // Concurrent runs on one state file take turns from load to save.
+  std::optional<FileLock> stateLock;
+  if (!options.stateFile.empty()) stateLock.emplace(options.stateFile, FileLock::Exclusive);
   DeviceStore device;
   prepareValues(ctx, device);
-  const std::map<std::string, std::string> edits = checkedEdits(session);
+  const std::map<std::string, std::string> edits = checkedEdits(session, ctx.options.language);
 
   // Answers given on the command line win; otherwise a person at a
   // terminal is asked.

@@ -29,11 +29,13 @@ int runCommand(const HostCommand& command, GlobalOptions& options) {
     if (eq == std::string::npos || eq == 0) {
       throw UsageError("--set expects NAME=VALUE, got '" + assignment + "'");
     }
+    std::string name;
     try {
-      session.setFromText(utf8ToCp1252(assignment.substr(0, eq)), assignment.substr(eq + 1));
-    } catch (const std::invalid_argument& e) {
-      throw UsageError(e.what());
+      name = utf8ToCp1252(assignment.substr(0, eq));
+    } catch (const std::invalid_argument&) {
+      throw UsageError("unknown item '" + assignment.substr(0, eq) + "'");
     }
+    session.setFromText(name, assignment.substr(eq + 1), options.language);
   }
   CommandContext context{options, session, {}};
   const int status = command.run(context);

@@ -5,6 +5,7 @@
 
 #include "host/core/human_output.h"
 #include "host/core/text.h"
+#include "host/core/value_check.h"
 
 namespace host {
 
@@ -129,14 +130,16 @@ int HostMethodServices::EditVariable(const CStrPP& prompt, int options, const CS
   const ItemEntry* item = host_.session.find(variable.bytes());
   int answer = -1;
   if (item != nullptr && item->kindCode == DDKIND_VARIABLE) {
-    const int typeCode = host_.session.variableTypeCode(*item);
-    ValueStore& values = host_.session.values();
+    Session& session = host_.session;
+    ValueStore& values = session.values();
     const std::optional<CDDCommonVariant> current = values.get(variable.bytes());
-    auto accept = [typeCode](const std::string& text) -> std::string {
+    std::optional<CDDCommonVariant> checked;
+    auto accept = [&](const std::string& text) -> std::string {
       try {
-        parseValue(text, typeCode);
+        checked = checkedValueFromText(session, *item, text, host_.language);
         return {};
-      } catch (const std::invalid_argument& e) {
+      } catch (const UsageError& e) {
+        checked.reset();
         return e.what();
       }
     };
@@ -145,7 +148,7 @@ int HostMethodServices::EditVariable(const CStrPP& prompt, int options, const CS
     say("edit      " + indentFollowingLines(shown));
     answer = 0;
     if (entered && accept(*entered).empty()) {
-      values.set(variable.bytes(), parseValue(*entered, typeCode));
+      values.set(variable.bytes(), *checked);
       say("          " + name + " = " + formatValue(*values.get(variable.bytes())));
     } else if (entered) {
       answer = -1;

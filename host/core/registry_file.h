@@ -27,9 +27,13 @@ struct RegistryKey {
 // The file named by the environment, or the machine-wide one.
 std::string registryFilePath();
 
-// The keys of the file in file order; none when the file does not exist;
-// nothing when it cannot be read or is not a registry export.
-std::optional<std::vector<RegistryKey>> readRegistryFile(const std::string& path);
+// The keys of the file in file order (read under a shared FileLock, by the
+// grammar the module writes it with, ddsdk/regedit4.h); none when the file
+// does not exist; nothing when it is no registry export, with
+// "PATH:LINE:COLUMN: why" in `why`. Throws UsageError when the path is no
+// regular file or cannot be read.
+std::optional<std::vector<RegistryKey>> readRegistryFile(const std::string& path,
+                                                         std::string* why = nullptr);
 
 // The keys directly below the parent (a path below the machine root).
 std::vector<const RegistryKey*> deviceModuleKeys(const std::vector<RegistryKey>& keys);

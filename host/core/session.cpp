@@ -2,9 +2,11 @@
 
 #include <stdexcept>
 
+#include "host/core/errors.h"
 #include "host/core/json_output.h"
 #include "host/core/null_method_services.h"
 #include "host/core/text.h"
+#include "host/core/value_check.h"
 
 namespace host {
 
@@ -163,17 +165,12 @@ int Session::executeMethod(const ItemEntry& method, bool suppressAbort, MethodAr
   return calculation_->ExecuteMethod(&context_, asMethod, argument, suppressAbort);
 }
 
-void Session::setFromText(const std::string& name, const std::string& text) {
+void Session::setFromText(const std::string& name, const std::string& text,
+                          const std::string& language) {
   const ItemEntry* item = find(name);
-  if (item == nullptr) throw std::invalid_argument("unknown item '" + name + "'");
-  if (item->kindCode != DDKIND_VARIABLE) {
-    throw std::invalid_argument("'" + name + "' is not a variable");
-  }
-  try {
-    values().set(name, parseValue(text, variableTypeCode(*item)));
-  } catch (const std::invalid_argument& e) {
-    throw std::invalid_argument("bad value for " + name + ": " + e.what());
-  }
+  if (item == nullptr) throw UsageError("unknown item '" + cp1252ToUtf8(name) + "'");
+  CDDCommonVariant value = checkedValueFromText(*this, *item, text, language);
+  values().set(name, value);
 }
 
 // ---- CalcHost

@@ -79,9 +79,11 @@ class Session final : public CalcHost, public ItemStore, public MessageSink {
   bool validity(const ItemEntry& item);
   int executeMethod(const ItemEntry& method, bool suppressAbort, MethodArgument argument);
 
-  // Sets a variable from its text form (as given with --set NAME=VALUE).
-  // Throws std::invalid_argument for an unknown name or unparsable value.
-  void setFromText(const std::string& name, const std::string& text);
+  // Sets a variable from its text form (as given with --set NAME=VALUE),
+  // checked by the one value checker (value_check.h). Throws UsageError for
+  // an unknown name or a value the variable does not take.
+  void setFromText(const std::string& name, const std::string& text,
+                   const std::string& language = "en");
 
   // The texts the module reported through MessageSink.
   const std::vector<std::string>& reports() const { return reports_; }

@@ -1,13 +1,17 @@
 #include "host/core/state_file.h"
 
+#include <climits>
+#include <cmath>
 #include <cstdint>
-#include <cstdio>
-#include <fstream>
 #include <map>
 #include <stdexcept>
 
+#include "host/core/atomic_file.h"
+#include "host/core/errors.h"
+#include "host/core/json_file.h"
 #include "host/core/json_output.h"
 #include "host/core/text.h"
+#include "host/core/value_check.h"
 
 namespace host {
 
@@ -18,7 +22,7 @@ using nlohmann::json;
 using ValueMap = std::map<std::string, CDDCommonVariant>;
 
 // The section's values by Windows-1252 name, each checked to be a variable.
-ValueMap readSection(const json& section, const char* key, const Session& session) {
+ValueMap readSection(const json& section, const char* key, Session& session) {
   if (!section.is_object())
     throw std::invalid_argument(std::string("\"") + key + "\" is no object");
   ValueMap values;
@@ -29,9 +33,9 @@ ValueMap readSection(const json& section, const char* key, const Session& sessio
       throw std::invalid_argument("'" + utf8Name + "' is no variable of this device");
     }
     try {
-      values[name] = variantFromJson(value);
+      values[name] = checkedValue(session, *item, variantFromJson(value));
     } catch (const std::invalid_argument& e) {
-      throw std::invalid_argument("bad value for " + utf8Name + ": " + e.what());
+      throw UsageError("bad value for " + utf8Name + ": " + e.what());
     }
   }
   return values;
@@ -52,15 +56,23 @@ CDDCommonVariant variantFromJson(const json& value) {
   }
   const std::string kind = value.begin().key();
   const json& content = value.begin().value();
-  if (kind == "int" && content.is_number_integer()) {
+  // Integers beyond 64 bits are unsigned in the JSON library: never wrap them.
+  const bool integral = content.is_number_integer() &&
+                        !(content.is_number_unsigned() && content.get<std::uint64_t>() > INT64_MAX);
+  if (kind == "int" && integral) {
     const auto number = content.get<long long>();
     if (number < INT32_MIN || number > INT32_MAX) throw std::invalid_argument("int out of range");
     return CDDCommonVariant(static_cast<int>(number));
   }
-  if (kind == "long" && content.is_number_integer()) {
-    return CDDCommonVariant(content.get<long>());
+  if (kind == "long" && integral) {
+    const auto number = content.get<long long>();
+    if (number < LONG_MIN || number > LONG_MAX) throw std::invalid_argument("long out of range");
+    return CDDCommonVariant(static_cast<long>(number));
   }
-  if (kind == "double" && content.is_number()) return CDDCommonVariant(content.get<double>());
+  if (kind == "double" && content.is_number()) {
+    if (!std::isfinite(content.get<double>())) throw std::invalid_argument("double not finite");
+    return CDDCommonVariant(content.get<double>());
+  }
   if (kind == "bool" && content.is_boolean()) return CDDCommonVariant(content.get<bool>());
   if (kind == "string" && content.is_string()) {
     return CDDCommonVariant(CStrPP(utf8ToCp1252(content.get<std::string>())));
@@ -69,22 +81,22 @@ CDDCommonVariant variantFromJson(const json& value) {
 }
 
 LoadedState loadState(const std::string& path, Session& session, DeviceStore& device) {
-  std::ifstream in(path);
-  if (!in) return {};
-  json state;
-  try {
-    state = json::parse(in);
-  } catch (const json::parse_error& e) {
-    throw std::invalid_argument("the state file " + path + " is no JSON: " + e.what());
-  }
+  const std::optional<std::string> content = readFileIfExists(path);
+  if (!content) return {};
+  const json state = parseJsonText(path, *content);
   if (!state.is_object() || !state.contains("values")) {
-    throw std::invalid_argument("the state file " + path + " has no \"values\"");
+    throw UsageError("the state file " + path + " has no \"values\"");
   }
   // Everything is checked before anything is taken over.
-  const ValueMap values = readSection(state["values"], "values", session);
+  ValueMap values;
+  ValueMap deviceValues;
   const bool hadDevice = state.contains("device");
-  const ValueMap deviceValues =
-      hadDevice ? readSection(state["device"], "device", session) : ValueMap();
+  try {
+    values = readSection(state["values"], "values", session);
+    if (hadDevice) deviceValues = readSection(state["device"], "device", session);
+  } catch (const std::exception& e) {
+    throw UsageError("the state file " + path + ": " + e.what());
+  }
   for (const auto& [name, value] : values) session.values().set(name, value);
   for (const auto& [name, value] : deviceValues) device.set(name, value);
   return {true, hadDevice};
@@ -93,17 +105,7 @@ LoadedState loadState(const std::string& path, Session& session, DeviceStore& de
 void saveState(const std::string& path, const ValueStore& values, const DeviceStore& device) {
   const json state = {{"values", writeSection(values.all())},
                       {"device", writeSection(device.all())}};
-  const std::string temporary = path + ".tmp";
-  {
-    std::ofstream out(temporary, std::ios::out | std::ios::trunc);
-    out << state.dump(2) << "\n";
-    out.close();
-    if (!out) throw std::runtime_error("cannot write the state file " + temporary);
-  }
-  if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-    std::remove(temporary.c_str());
-    throw std::runtime_error("cannot replace the state file " + path);
-  }
+  writeFileAtomically(path, state.dump(2) + "\n");
 }
 
 }  // namespace host

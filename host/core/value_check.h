@@ -7,6 +7,7 @@
 #include <string>
 
 #include "ddlib/variant.h"
+#include "host/core/errors.h"
 #include "host/core/session.h"
 
 namespace host {

@@ -25,13 +25,14 @@ class ValueStore {
 // int 0 otherwise.
 CDDCommonVariant zeroOfType(int typeCode);
 
-// Parses a value given on the command line for a variable of that type.
-// Texts are taken as UTF-8 and stored as Windows-1252. Throws
+// The syntax of a value for a variable of that type, without what the module
+// says of the variable (size, ranges, choices): checkedValueFromText in
+// value_check.h is the check every entering value goes through. Throws
 // std::invalid_argument when the text is no value of the type.
 CDDCommonVariant parseValue(const std::string& text, int typeCode);
 
-// Converts UTF-8 to Windows-1252; throws std::invalid_argument for
-// characters the code page lacks.
+// Converts strict UTF-8 to Windows-1252 (see value_parse.h); throws
+// std::invalid_argument for malformed text and characters the code page lacks.
 std::string utf8ToCp1252(const std::string& text);
 
 }  // namespace host

@@ -23,7 +23,13 @@ class HostSession {
 
   host::Session& session() { return session_; }
 
-  void set(const std::string& name, const std::string& value) { session_.setFromText(name, value); }
+  // Sets a value as the device could report it: the syntax of its type only,
+  // not the checks a value a person enters goes through.
+  void set(const std::string& name, const std::string& value) {
+    const host::ItemEntry* item = session_.find(name);
+    if (item == nullptr) throw std::invalid_argument("unknown item " + name);
+    session_.values().set(name, host::parseValue(value, session_.variableTypeCode(*item)));
+  }
 
   // The variable as the module calculates it now; the call log starts anew.
   std::unique_ptr<CDDObject> calculate(const std::string& name) {
