@@ -169,8 +169,7 @@ void Session::setFromText(const std::string& name, const std::string& text,
                           const std::string& language) {
   const ItemEntry* item = find(name);
   if (item == nullptr) throw UsageError("unknown item '" + cp1252ToUtf8(name) + "'");
-  CDDCommonVariant value = checkedValueFromText(*this, *item, text, language);
-  values().set(name, value);
+  values().set(name, checkedValueFromText(*this, *item, text, language));
 }
 
 // ---- CalcHost
