@@ -128,7 +128,9 @@ TEST(CommissionCli, EditCompareDownloadUploadOnTheDevice) {
   EXPECT_EQ(differs.status, 1);  // a fresh data set against the edited device
   const nlohmann::json rows = nlohmann::json::parse(differs.out);
   for (const auto& row : rows) {
-    if (row["name"] == "phys_tag_desc") EXPECT_TRUE(row["differs"].get<bool>());
+    if (row["name"] == "phys_tag_desc") {
+      EXPECT_TRUE(row["differs"].get<bool>());
+    }
   }
 
   // upload on a fresh project takes the device's values of the upload list.

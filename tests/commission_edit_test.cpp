@@ -85,7 +85,9 @@ TEST(EditCycle, RefusesWithTheReasonAndStopsThere) {
     const auto outcomes = host.edit(c.edits);
     ASSERT_EQ(outcomes.size(), c.outcomes);
     EXPECT_EQ(outcomes.back().refusal, c.refusal);
-    if (!outcomes.back().accepted()) EXPECT_TRUE(outcomes.back().dataSet.empty());
+    if (!outcomes.back().accepted()) {
+      EXPECT_TRUE(outcomes.back().dataSet.empty());
+    }
   }
 }
 

@@ -42,8 +42,7 @@ int runCommand(const HostCommand& command, GlobalOptions& options) {
     }
     session.setFromText(name, assignment.substr(eq + 1), options.language);
   }
-  CommandContext context{options, session, {}};
-  context.settings = settings;
+  CommandContext context{options, session, {}, settings};
   const int status = command.run(context);
   std::cout << context.out.str() << std::flush;
   // A full disk or a closed pipe must not pass for success.
