@@ -20,13 +20,21 @@ cmake --build "$build" -j"$jobs" --target $targets
 mkdir -p "$build/artifacts"
 for target in $targets; do
   mkdir -p "$build/corpus/$target"
+  # Seeds are optional: a target without a seed folder starts from nothing.
+  seeds=""
+  if [ -d "fuzz/corpus/$target" ]; then seeds="fuzz/corpus/$target"; fi
   log="$build/$target.log"
+  # shellcheck disable=SC2086
   if ! ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
       "$build/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
       -artifact_prefix="$build/artifacts/$target-" \
-      "$build/corpus/$target" "fuzz/corpus/$target" >"$log" 2>&1; then
+      "$build/corpus/$target" $seeds >"$log" 2>&1; then
     tail -40 "$log" >&2
-    echo "fuzz: $target found a crash; reproducer in $build/artifacts/" >&2
+    if ls "$build/artifacts/$target-"* >/dev/null 2>&1; then
+      echo "fuzz: $target found a crash; reproducer in $build/artifacts/" >&2
+    else
+      echo "fuzz: $target failed without a reproducer; see $log" >&2
+    fi
     exit 1
   fi
   runs=$(sed -n 's/^Done \([0-9]*\) runs.*/\1/p' "$log" | tail -1)
