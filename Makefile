@@ -9,7 +9,10 @@ JOBS       ?= $(shell nproc)
 DD_WERROR  ?= OFF
 CMAKE_ARGS := -DDD_WERROR=$(DD_WERROR)
 
-.PHONY: all setup build run serve test test-asan windows test-windows golden bench clean
+FUZZ_BUILD := build-fuzz
+FUZZ_SECONDS ?= 60
+
+.PHONY: all setup build run test test-asan windows test-windows golden bench fuzz serve clean
 
 all: build
 
@@ -37,6 +40,12 @@ test: build
 	@if $(HAVE_WINDOWS_TOOLS); then $(MAKE) --no-print-directory test-windows; \
 	else echo "test: no mingw-w64 cross compilers or Wine here; skipping the Windows tests"; fi
 	@$(MAKE) --no-print-directory test-asan
+	@$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=3
+
+# The libFuzzer targets of fuzz/ (clang, their own tree), each run for
+# FUZZ_SECONDS from its seeds; runs per target are printed.
+fuzz: setup
+	@scripts/run_fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 # The same tests under AddressSanitizer and UndefinedBehaviorSanitizer; a leak
 # fails the run.
@@ -78,4 +87,4 @@ golden: build
 	@tests/golden/update.sh $(BUILD)
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(WIN32_BUILD) $(WIN64_BUILD) $(BENCH_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(WIN32_BUILD) $(WIN64_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD)

@@ -34,12 +34,24 @@ void released(void* p) noexcept {
 
 }  // namespace
 
-void* operator new(size_t size) { return counted(size); }
-void* operator new[](size_t size) { return counted(size); }
-void operator delete(void* p) noexcept { released(p); }
-void operator delete[](void* p) noexcept { released(p); }
-void operator delete(void* p, size_t) noexcept { released(p); }
-void operator delete[](void* p, size_t) noexcept { released(p); }
+void* operator new(size_t size) {
+  return counted(size);
+}
+void* operator new[](size_t size) {
+  return counted(size);
+}
+void operator delete(void* p) noexcept {
+  released(p);
+}
+void operator delete[](void* p) noexcept {
+  released(p);
+}
+void operator delete(void* p, size_t) noexcept {
+  released(p);
+}
+void operator delete[](void* p, size_t) noexcept {
+  released(p);
+}
 
 namespace {
 

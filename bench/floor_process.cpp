@@ -19,7 +19,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "dd_floor_process: %s\n", dlerror());
     return 2;
   }
-  auto create = reinterpret_cast<GetAttributeCalculationFn>(dlsym(module, "GetAttributeCalculation"));
+  auto create =
+      reinterpret_cast<GetAttributeCalculationFn>(dlsym(module, "GetAttributeCalculation"));
   if (create == nullptr) return 2;
   ddbench::KeepingHost host;
   {

@@ -27,7 +27,8 @@ void modulePass(benchmark::State& state, int kindCode, bool withValidity) {
 }
 
 void handBuilt(benchmark::State& state, int kindCode) {
-  const auto references = ddbench::calculatedObjects(fixture().session(), fixture().items(kindCode));
+  const auto references =
+      ddbench::calculatedObjects(fixture().session(), fixture().items(kindCode));
   for (auto _ : state) {
     for (const auto& reference : references) {
       std::unique_ptr<CDDObject> object = handbuilt::rebuild(*reference);

@@ -60,8 +60,8 @@ for pass in pass_validity pass; do
     "$(counter allocations_bench "allocationsPerItem/$pass" bytes_per_item)" \
     "$(verdict "$(counter allocations_bench "allocationsPerItem/$pass" allocs_per_item)" 25.8)"
 done
-growth=$(jq -r '.benchmarks[] | select(.run_name == "growthOver100Passes"
-  and .aggregate_name == "median") | .growth_bytes' "$results/allocations_bench.json")
+growth=$(jq -r '[.benchmarks[] | select((.run_name | startswith("growthOver100Passes"))
+  and .aggregate_name == "median") | .growth_bytes][0] // empty' "$results/allocations_bench.json")
 echo "growth over 100 passes: ${growth:-error} bytes (limit 0: $(verdict "${growth:-1}" 0))"
 
 [ "${DD_BENCH_CALLGRIND:-ON}" = OFF ] && exit 0

@@ -1,6 +1,7 @@
 // ddhost serve's server time for what a person waits on: the first page
 // (identity, the offline tree, the first tab's values) and one parameter
-// edit and its read-back, over loopback HTTP against the simulated device.
+// edit on the device through the edit cycle (write, read back, refresh) and
+// the online view of it, over loopback HTTP against the simulated device.
 #include <benchmark/benchmark.h>
 #include <httplib.h>
 
@@ -16,7 +17,8 @@ namespace {
 struct Served {
   Served() : session(DD_MODULE_PATH, trace) {
     session.open();
-    host = std::make_unique<host::web::WebHost>(session, "");
+    host = std::make_unique<host::web::WebHost>(session, host::HostSettings{},
+                                                host::web::WebHost::Files{});
     host::web::ServerOptions options;
     options.token = "bench";
     server = std::make_unique<host::web::WebServer>(*host, session, options);
@@ -62,8 +64,9 @@ void BM_ParameterEditRoundTrip(benchmark::State& state) {
     served.expect(served.client->Put("/api/values/trans1_time_delay_cover", served.headers,
                                      values[turn++ % 2], "application/json"),
                   state);
-    served.expect(served.client->Get("/api/values?names=trans1_time_delay_cover", served.headers),
-                  state);
+    served.expect(
+        served.client->Get("/api/values?names=trans1_time_delay_cover&online=1", served.headers),
+        state);
   }
 }
 BENCHMARK(BM_ParameterEditRoundTrip)->Unit(benchmark::kMillisecond);

@@ -30,5 +30,10 @@ set_target_properties(TSRHVPB152b0102M PROPERTIES
   PREFIX "" CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
 if(NOT WIN32)
   target_link_options(TSRHVPB152b0102M PRIVATE
-    -Wl,--version-script=${CMAKE_SOURCE_DIR}/module/exports.map -Wl,--no-undefined)
+    -Wl,--version-script=${CMAKE_SOURCE_DIR}/module/exports.map)
+  # Under the fuzzer the sanitizer runtime lives in the executable that loads
+  # the module.
+  if(NOT DD_FUZZ)
+    target_link_options(TSRHVPB152b0102M PRIVATE -Wl,--no-undefined)
+  endif()
 endif()

@@ -11,6 +11,8 @@
 //   Transducer Block  slot 0, start index 80, 40 parameters, View_1 at 120
 //   Function Block    slot 1, start index 16, 25 parameters, View_1 at 41
 // docs/device.md describes the directory, every parameter and the rules.
+// Like a real device it serves one exchange at a time: callers on several
+// threads serialise their calls.
 #pragma once
 
 #include <cstdint>

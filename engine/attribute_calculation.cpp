@@ -1,6 +1,7 @@
 #include "engine/attribute_calculation.h"
 
 #include "engine/error_text.h"
+#include "engine/module_owned.h"
 #include "engine/validity.h"
 #include "items/data/catalogue.h"
 #include "items/item_functions.h"
@@ -46,11 +47,43 @@ void AttributeCalculation::Init(CalcHost* host) {
   host_ = host;
   for (const items::CatalogueRow& row : items::kCatalogue) {
     functions_[row.id] = calcFunctionOfKind(row.kind);
+    // Every definition exists from here on, so that a host that asks before
+    // the catalogue is built gets answers, not a crash.
+    if (!definitions_[row.id]) {
+      definitions_[row.id].reset(makeOwned<CDDDefinition>(row.id, CStrPP(row.name), row.kind));
+    }
   }
 }
 
 void AttributeCalculation::report(const CStrPP& text) const {
-  host_->GetMessageSink()->Report(text);
+  MessageSink* sink = host_ != nullptr ? host_->GetMessageSink() : nullptr;
+  if (sink != nullptr) sink->Report(text);
+}
+
+namespace {
+
+// Stands in for a host that gives no ItemStore: every question is answered
+// with nothing, which the templates take as they take a host without data.
+class SilentItemStore final : public ItemStore {
+ public:
+  long AddItem(CDDObject*) override { return 0; }
+  long AddRequestVariables(CDDTransactionRef*, CDDDefinitionSet*) override { return 0; }
+  long AddReplyVariables(CDDTransactionRef*, CDDDefinitionSet*) override { return 0; }
+  long AddVariableRelations(CDDDefinition*, CDDDefinitionSet*) override { return 0; }
+  CDDBlock* CopyBlock(CalculationContext*, CDDDefinition*) override { return nullptr; }
+  CDDCollection* CopyCollection(CalculationContext*, CDDDefinition*) override { return nullptr; }
+  CDDObject* ResolveMember(CalculationContext*, CDDCollection*, CStrPP) override { return nullptr; }
+  CDDCommonVariant* GetVariableValue(CalculationContext*, CDDDefinition*) override {
+    return nullptr;
+  }
+};
+
+}  // namespace
+
+ItemStore& AttributeCalculation::itemStore() const {
+  static SilentItemStore silent;
+  ItemStore* store = host_ != nullptr ? host_->GetItemStore() : nullptr;
+  return store != nullptr ? *store : silent;
 }
 
 bool AttributeCalculation::CalculateVariableValidity(CalculationContext* context,

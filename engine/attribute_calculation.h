@@ -66,7 +66,8 @@ class AttributeCalculation final : public AttributeCalculationInterface {
 
   // ---- for the item functions
   CalcHost* host() const { return host_; }
-  ItemStore& itemStore() const { return *host_->GetItemStore(); }
+  // The host's ItemStore; one that answers nothing when the host gives none.
+  ItemStore& itemStore() const;
   // The catalogue's definition of an item; the catalogue must be built.
   CDDDefinition& definition(ItemId id) const { return *definitions_.at(id); }
   bool hasDefinition(ItemId id) const { return id >= 0 && id < kItemTableSize && definitions_[id]; }
@@ -82,7 +83,6 @@ class AttributeCalculation final : public AttributeCalculationInterface {
     return static_cast<T*>(functions_[id](*this, context, object));
   }
 
-  void createDefinition(ItemId id, const char* name, enumDDObjectKind kind);
   void createItem(ItemId id, const char* name, enumDDObjectKind kind);
 
   CalcHost* host_ = nullptr;

@@ -75,11 +75,9 @@ constexpr enumDDObjectKind kPasses[] = {
 }  // namespace
 
 void AttributeCalculation::createItem(ItemId id, const char* name, enumDDObjectKind kind) {
-  CStrPP itemName(name);
-  auto* definition = makeOwned<CDDDefinition>(id, itemName, kind);
-  definitions_[id].reset(definition);
-  std::unique_ptr<CDDObject> item(makeTemplate(*definition, kind));
-  host_->GetItemStore()->AddItem(item.get());
+  if (!definitions_[id]) definitions_[id].reset(makeOwned<CDDDefinition>(id, CStrPP(name), kind));
+  std::unique_ptr<CDDObject> item(makeTemplate(*definitions_[id], kind));
+  itemStore().AddItem(item.get());
 }
 
 void AttributeCalculation::BuildCatalogue() {

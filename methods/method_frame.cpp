@@ -111,6 +111,7 @@ int32_t runMethod(engine::AttributeCalculation& calc, CalcHost& host, Calculatio
   // way out, also when an exception other than the abort passes through.
   engine::CleanupChain chain;
   std::unique_ptr<MethodServices> services(host.CreateMethodServices(context));
+  if (!services) return kNoResult;  // a host without services runs no method
   services->Initialize(context, &host, &calc.definition(method), argument);
   MethodRun run(calc, *services, chain, suppressAbort);
   try {

@@ -18,8 +18,8 @@ struct Result {
 
 // Runs ddhost with the arguments; stdout (and stderr when asked) captured.
 Result ddhost(const std::string& arguments, bool withStderr = false) {
-  const std::string command = std::string(DD_HOST_PATH) + " " + arguments +
-                              (withStderr ? " 2>&1" : " 2>/dev/null");
+  const std::string command =
+      std::string(DD_HOST_PATH) + " " + arguments + (withStderr ? " 2>&1" : " 2>/dev/null");
   std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
   std::string out;
   std::array<char, 4096> buffer{};
@@ -48,9 +48,8 @@ TEST(DdhostCliTest, BadInputIsOneLineOnStderrWithStatusTwo) {
 }
 
 TEST(DdhostCliTest, ModuleWithoutTheExportsIsRefused) {
-  const Result r = ddhost(std::string("--module ") + DD_BINARY_DIR +
-                              "/libTSRPBE15StdLibCOM.so catalogue",
-                          true);
+  const Result r =
+      ddhost(std::string("--module ") + DD_BINARY_DIR + "/libTSRPBE15StdLibCOM.so catalogue", true);
   EXPECT_EQ(r.status, 2);
   EXPECT_NE(r.out.find("lacks the export"), std::string::npos) << r.out;
 }
@@ -60,7 +59,8 @@ TEST(DdhostCliTest, CatalogueListsEveryItemInTheOrderItArrived) {
   ASSERT_EQ(r.status, 0);
   const auto json = nlohmann::json::parse(r.out);
   ASSERT_EQ(json["items"].size(), 483u);
-  EXPECT_EQ(json["items"][0], (nlohmann::json{{"id", 3}, {"kindCode", 12}, {"name", "transducer_block_1"}}));
+  EXPECT_EQ(json["items"][0],
+            (nlohmann::json{{"id", 3}, {"kindCode", 12}, {"name", "transducer_block_1"}}));
   EXPECT_EQ(json["items"][482]["name"], "phys_write_locking_trans1_overfill_protection");
 }
 
@@ -95,6 +95,38 @@ TEST(DdhostCliTest, ShowKeepsArgumentOrderAndMarksValidity) {
   EXPECT_EQ(json[0]["valid"], false);
   EXPECT_EQ(json[1]["kind"], "command");
   EXPECT_FALSE(json[1].contains("valid"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DdhostCliTest, CommandLineRoughEdges) {
+  struct Case {
+    const char* arguments;
+    int status;
+    const char* shown;  // in stdout or stderr
+  };
+  const Case cases[] = {
+      // A repeatable option takes one value; the next word is the command's.
+      {"valid --set phys_write_locking=0 phys_tag_desc", 0, "phys_tag_desc"},
+      {"run GetNumericSoftwareRevision --answer 1 --answer 2 --set phys_write_locking=0", 0,
+       "result 0"},
+      {"catalog", 2, "ddhost: unknown command 'catalog' (did you mean 'catalogue'?)\n"},
+      {"--json catalogu", 2, "(did you mean 'catalogue'?)"},
+      {"frobnicate", 2, "ddhost: unknown command 'frobnicate' (see ddhost help)\n"},
+      {"", 2, "ddhost: no command given (see ddhost help)\n"},
+      {"help", 0, "Subcommands:"},
+      {"--help", 0, "Subcommands:"},
+      {"--version", 0, "ddhost "},
+      {"run phys_factory_reset", 2, "ddhost: 'phys_factory_reset' is not a method\n"},
+      {"menu phys_factory_reset", 2, "is not a menu"},
+  };
+  for (const Case& c : cases) {
+    const Result r = ddhost(c.arguments, true);
+    EXPECT_EQ(r.status, c.status) << c.arguments << "\n" << r.out;
+    EXPECT_NE(r.out.find(c.shown), std::string::npos) << c.arguments << "\n" << r.out;
+  }
 }
 
 }  // namespace

@@ -97,8 +97,8 @@ TEST(GoldenOutputTest, DdhostPrintsTheGoldenBytes) {
     EXPECT_EQ(status, 0) << c.arguments;
     ASSERT_FALSE(expected.empty()) << c.file;
     if (actual != expected) {
-      ADD_FAILURE() << "ddhost " << c.arguments << " (" << c.stream << ") differs from "
-                    << c.file << ", " << firstDifference(expected, actual)
+      ADD_FAILURE() << "ddhost " << c.arguments << " (" << c.stream << ") differs from " << c.file
+                    << ", " << firstDifference(expected, actual)
                     << "\n(if the change is intended: make golden, then review the diff)";
     }
   }

@@ -44,14 +44,15 @@ size_t countCalls(const json& run, const std::string& prefix) {
       [&](const json& call) { return call.get<std::string>().rfind(prefix, 0) == 0; }));
 }
 
-TEST(MethodsDdhostRun, SoftwareRevisionFromItsCharacters) {
-  const json run = runJson(
-      "GetNumericSoftwareRevision --set phys_software_rev_001=48 --set phys_software_rev_002=49 "
-      "--set phys_software_rev_003=46 --set phys_software_rev_004=48 "
-      "--set phys_software_rev_005=50");
+// The device's "V1.3" read as single characters: '1' '.' '3' ' ' ' ' give 13.
+// --set changes only the host's values; the read brings the device's.
+TEST(MethodsDdhostRun, SoftwareRevisionFromTheDevicesCharacters) {
+  const json run = runJson("GetNumericSoftwareRevision --set phys_software_rev_001=57");
   EXPECT_EQ(run["method"], "GetNumericSoftwareRevision");
   EXPECT_EQ(run["result"], 0);
-  EXPECT_EQ(run["values"]["phys_software_rev_numeric"], (json{{"int", 102}}));
+  EXPECT_EQ(run["values"]["phys_software_rev_numeric"], (json{{"int", 13}}));
+  EXPECT_EQ(run["values"]["phys_software_rev_001"], (json{{"int", '1'}}));
+  EXPECT_EQ(run["values"]["phys_software_rev_000"], (json{{"int", 'V'}}));
   EXPECT_EQ(run["calls"][1], "ReadCommand(read_phys_software_rev_numeric) -> 0");
 }
 
@@ -80,15 +81,15 @@ TEST(MethodsDdhostRun, PreAndPostEditThroughOneStateFile) {
   const json pre =
       runJson("pre_edit_CommErrorSetting --state " + state + " --set CommErrorSetting=1");
   EXPECT_EQ(pre["values"]["CommErrorSettingSav"], (json{{"int", 1}}));
-  EXPECT_EQ(pre["values"]["CommErrorSetting"],
-            (json{{"int", 0}}));  // every range ignored by default
+  // The host starts with every range checked: the setting stays 1.
+  EXPECT_FALSE(pre["values"].contains("CommErrorSetting"));
 
   // The user picks "default handling" in between.
   const json post = runJson("post_edit_CommErrorSetting --state " + state +
                             " --set CommErrorSetting=2 --set CommError_ShowIgnoredErrors=0");
   EXPECT_EQ(post["values"]["CommError_ShowIgnoredErrors"], (json{{"int", 1}}));
-  EXPECT_EQ(post["values"]["CommError_00B1_00B1"], (json{{"int", 1}}));
-  EXPECT_FALSE(post["values"].contains("CommError_00B0_00B0"));  // stays 0
+  EXPECT_EQ(post["values"]["CommError_00B0_00B0"], (json{{"int", 0}}));
+  EXPECT_FALSE(post["values"].contains("CommError_00B1_00B1"));  // stays 1
   EXPECT_EQ(post["calls"].back(), "GetResult() -> 0");
 
   // Run again with nothing changed: the setting now equals the saved one.
@@ -110,8 +111,14 @@ TEST(MethodsDdhostRun, WrittenLockIsReadBackFromTheDevice) {
 
   json saved;
   std::ifstream(state) >> saved;
-  // {"int": 41613} or the like, as the variable's type has it.
-  EXPECT_EQ(saved["device"]["phys_write_locking"].begin().value(), 41613);
+  // The device part is its memory: WRITE_LOCKING (slot 0, index 34) holds
+  // 41613 = 0xA28D.
+  const json& records = saved["device"]["records"];
+  const auto lock = std::find_if(records.begin(), records.end(), [](const json& record) {
+    return record["slot"] == 0 && record["index"] == 34;
+  });
+  ASSERT_NE(lock, records.end());
+  EXPECT_EQ((*lock)["hex"], "A28D");
   saved["values"]["phys_write_locking"] = {{"int", 0}};
   std::ofstream(state) << saved.dump();
 
@@ -121,11 +128,12 @@ TEST(MethodsDdhostRun, WrittenLockIsReadBackFromTheDevice) {
   std::remove(state.c_str());
 }
 
+// Like menu and layout of a wrong kind: bad usage, nothing run (the
+// module's own answer to such a call is tested with the engine).
 TEST(MethodsDdhostRun, VariableIsNoMethod) {
-  const json run = runJson("phys_factory_reset", 1);
-  EXPECT_EQ(run["result"], -1);
-  EXPECT_EQ(run["reports"], json::array({":   0,  0 : illegal method ID (execute)"}));
-  EXPECT_TRUE(run["calls"].empty());
+  const Result r = ddhost("--json run phys_factory_reset");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.out, "");
 }
 
 TEST(MethodsDdhostRun, ReadableTranscriptInTheChosenLanguage) {

@@ -1,5 +1,5 @@
-// The host side of method runs: the simulated device, the --state file and
-// the MethodServices of `ddhost run`, on a session with the real module.
+// The host side of method runs: the --state file and the MethodServices of
+// `ddhost run`, on a session with the real module and a stand-in device.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -7,80 +7,18 @@
 #include <fstream>
 #include <sstream>
 
-#include "host/core/device_store.h"
+#include "host/core/device_access.h"
 #include "host/core/errors.h"
 #include "host/core/method_dialogs.h"
 #include "host/core/method_services.h"
 #include "host/core/null_method_services.h"
 #include "host/core/session.h"
 #include "host/core/state_file.h"
+#include "tests/support/fake_pa_channel.h"
 
 namespace {
 
 using namespace host;
-
-// A command as the module builds it: transaction 0 with its data items.
-std::unique_ptr<CDDCommand> fixtureCommand(const char* name, bool write,
-                                           std::vector<const char*> variables) {
-  auto command = std::make_unique<CDDCommand>(CDDDefinition(1, name, DDKIND_COMMAND));
-  auto* transaction = new CDDTransaction(0);
-  auto* carried = new CDDDataItemList();
-  for (const char* variable : variables) {
-    CDDDataItem item;
-    item.putKind(DDDATAITEM_REFERENCE);
-    item.getReference()->putDefinition(CDDDefinition(2, variable, DDKIND_VARIABLE));
-    carried->Add(item, -1, -1);
-  }
-  CDDDataItem constant;  // only references carry variables
-  carried->Add(constant, -1, -1);
-  transaction->setRequest(write ? carried : new CDDDataItemList());
-  transaction->setReply(write ? new CDDDataItemList() : carried);
-  auto* set = new CDDTransactionSet();
-  set->Insert(*transaction);
-  delete transaction;
-  command->setTransactionSet(set);
-  return command;
-}
-
-TEST(MethodsHostDevice, WriteThenReadRoundTrips) {
-  const auto write = fixtureCommand("write_x", true, {"quality", "limit"});
-  const auto read = fixtureCommand("read_x", false, {"quality", "limit"});
-  const CommandVariables written = commandVariables(*write);
-  EXPECT_EQ(written.request, (std::vector<std::string>{"quality", "limit"}));
-  EXPECT_TRUE(written.reply.empty());
-  EXPECT_EQ(commandVariables(*read).reply, written.request);
-
-  ValueStore values;
-  values.set("quality", CDDCommonVariant(0));
-  values.set("limit", CDDCommonVariant(0));
-  DeviceStore device;
-  device.seed(values);
-
-  values.set("quality", CDDCommonVariant(128));
-  values.set("limit", CDDCommonVariant(3));
-  EXPECT_EQ(device.write(written, values).size(), 2u);
-  values.set("quality", CDDCommonVariant(0));
-  values.set("limit", CDDCommonVariant(0));
-  EXPECT_EQ(device.read(commandVariables(*read), values).size(), 2u);
-  EXPECT_EQ(values.get("quality")->getInt(), 128);
-  EXPECT_EQ(values.get("limit")->getInt(), 3);
-}
-
-TEST(MethodsHostDevice, ReadBeforeAnyWriteGivesTheHostsStartingValues) {
-  const auto read = fixtureCommand("read_x", false, {"x", "unknown"});
-  ValueStore values;
-  values.set("x", CDDCommonVariant(7));
-  DeviceStore device;
-  device.seed(values);
-  values.set("x", CDDCommonVariant(9));
-  values.set("unknown", CDDCommonVariant(5));
-  EXPECT_EQ(device.read(commandVariables(*read), values), (std::vector<std::string>{"x"}));
-  EXPECT_EQ(values.get("x")->getInt(), 7);
-  EXPECT_EQ(values.get("unknown")->getInt(), 5);
-
-  const CDDCommand bare(CDDDefinition(3, "read_y", DDKIND_COMMAND));
-  EXPECT_TRUE(commandVariables(bare).reply.empty());
-}
 
 class MethodsHostSession : public ::testing::Test {
  protected:
@@ -92,29 +30,26 @@ class MethodsHostSession : public ::testing::Test {
 TEST_F(MethodsHostSession, StateFileKeepsValuesAndDevice) {
   const std::string path = ::testing::TempDir() + "methods_state.json";
   std::remove(path.c_str());
-  DeviceStore device;
-  EXPECT_FALSE(loadState(path, session, device).found);
+  EXPECT_FALSE(loadState(path, session).found);
 
   session.values().set("phys_write_locking", CDDCommonVariant(41613));
   session.values().set("phys_tag_desc", CDDCommonVariant("F\xfcllstand"));
   session.values().set("trans1_blk_dd_reference", CDDCommonVariant(4000000000L));
   session.values().set("trans1_time_delay_cover", CDDCommonVariant(0.75));
-  device.set("phys_write_locking", CDDCommonVariant(5672));
+  const nlohmann::json device = {{"records", {{{"slot", 0}, {"index", 34}, {"hex", "1628"}}}}};
   saveState(path, session.values(), device);
 
   Trace quiet;
   Session later(DD_MODULE_PATH, quiet);
   later.open();
-  DeviceStore laterDevice;
-  const LoadedState loaded = loadState(path, later, laterDevice);
+  const LoadedState loaded = loadState(path, later);
   EXPECT_TRUE(loaded.found);
-  EXPECT_TRUE(loaded.hadDevice);
+  EXPECT_EQ(loaded.device, device);
   for (const auto& [name, value] : session.values().all()) {
     ASSERT_TRUE(later.values().get(name)) << name;
     EXPECT_EQ(*later.values().get(name), value) << name;
     EXPECT_EQ(later.values().get(name)->getType(), value.getType()) << name;
   }
-  EXPECT_EQ(laterDevice.get("phys_write_locking")->getInt(), 5672);
   std::remove(path.c_str());
 }
 
@@ -129,9 +64,8 @@ TEST_F(MethodsHostSession, StateFileThatIsNoStateChangesNothing) {
   };
   for (const char* content : contents) {
     std::ofstream(path) << content;
-    DeviceStore device;
     const auto before = session.values().all();
-    EXPECT_THROW(loadState(path, session, device), host::UsageError) << content;
+    EXPECT_THROW(loadState(path, session), host::UsageError) << content;
     EXPECT_EQ(session.values().all().size(), before.size());
     EXPECT_EQ(*session.values().get("phys_write_locking"), before.at("phys_write_locking"));
   }
@@ -144,7 +78,6 @@ class MethodsHostRuns : public MethodsHostSession {
  protected:
   void SetUp() override {
     MethodsHostSession::SetUp();
-    device.seed(session.values());
     session.methodServicesFactory = [this](CalculationContext*) {
       return new HostMethodServices(runHost);
     };
@@ -157,7 +90,8 @@ class MethodsHostRuns : public MethodsHostSession {
     return session.executeMethod(*session.find(method), suppressAbort, nullptr);
   }
 
-  DeviceStore device;
+  testing_support::FakePaChannel channel;
+  DeviceAccess device{session, channel};
   ScriptedDialogs dialogs{{4}, {{"phys_factory_reset", "3158"}}};
   MethodRunHost runHost{session, device, dialogs};
 };

@@ -66,6 +66,20 @@ TEST_F(VariableTexts, QuotedTextsAreExact) {
       "91");
 }
 
+// The function block's class tags its Spanish part "es"; the transducer's
+// binary class keeps the "sp" of its description.
+TEST_F(VariableTexts, DiscreteInputClassTagsSpanishByBlock) {
+  const std::string function = variable("func1_DI_blk_class")
+                                   .getTypeInfo()
+                                   ->enumerators()
+                                   .getItem(0)
+                                   .getDescription()
+                                   .bytes();
+  EXPECT_EQ(function,
+            "Discrete Input  |de|Diskreter Eingang  |fr|Entr\xe9"
+            "e TOR  |it|Ingresso digitale  |es|Entrada digital");
+}
+
 TEST_F(VariableTexts, IdentityTextsKeepTheirPadding) {
   EXPECT_EQ(variable("__TSR__DD_device_id")
                 .getTypeInfo()

@@ -5,7 +5,10 @@
 
 #include <cstdio>
 #include <fstream>
+#include <string>
+#include <vector>
 
+#include "tests/support/shell_run.h"
 #include "tests/support/web_server_fixture.h"
 
 namespace web_test {
@@ -104,34 +107,68 @@ TEST_F(WebApi, MenusCarryLabelsInTheChosenLanguageWithoutAcceleratorMarks) {
   EXPECT_EQ(get("/api/menus/DTM_Offline_menu").body["items"][1]["label"], "Diskreter Eingang");
 }
 
-TEST_F(WebApi, ValuesGoThroughTheValueCheckerAndAreMarkedChangedOffline) {
+TEST_F(WebApi, OfflineEditsGoThroughTheEditCycleAndAreMarkedChanged) {
   Reply r = put("/api/values/trans1_time_delay_cover", {{"value", "2.5"}});
   ASSERT_EQ(r.status, 200) << r.body;
   EXPECT_EQ(r.body["value"], json({{"double", 2.5}}));
   EXPECT_TRUE(r.body["changedOffline"]);
-  EXPECT_TRUE(r.body["differsFromDevice"]);
+  EXPECT_TRUE(r.body["edit"]["device"].empty()) << "offline sends nothing to the device";
+  EXPECT_EQ(r.body["edit"]["dataSet"][0]["name"], "trans1_time_delay_cover");
 
-  r = put("/api/values/trans1_time_delay_cover", {{"value", "500"}});
-  EXPECT_EQ(r.status, 400);
-  EXPECT_NE(r.body["error"].get<std::string>().find("outside"), std::string::npos) << r.body;
+  const Reply online =
+      get("/api/values?names=trans1_time_delay_cover,trans1_density_switch&online=1");
+  ASSERT_EQ(online.status, 200);
+  EXPECT_EQ(online.body["values"][0]["text"], "2.5");
+  EXPECT_EQ(online.body["values"][0]["unit"], "s");
+  EXPECT_TRUE(online.body["values"][0]["differsFromDevice"]);
+  EXPECT_FALSE(online.body["values"][1]["differsFromDevice"]);
+  EXPECT_FALSE(
+      get("/api/values?names=trans1_time_delay_cover").body["values"][0].contains("device"));
 
-  r = put("/api/values/trans1_density_switch", {{"value", "0"}, {"target", "device"}});
-  ASSERT_EQ(r.status, 200) << r.body;
-  EXPECT_FALSE(r.body["changedOffline"]);
-  EXPECT_FALSE(r.body["differsFromDevice"]);
-
-  EXPECT_EQ(put("/api/values/trans1_density_switch", {{"value", "7"}}).status, 400);
+  // Refusals carry the cycle's one line: the checker, the handling with the
+  // module's condition, the validity.
+  struct Refused {
+    const char* name;
+    const char* value;
+    const char* says;
+  };
+  for (const Refused& c : {Refused{"trans1_time_delay_cover", "500", "is outside"},
+                           Refused{"trans1_density_switch", "7", "is none of"},
+                           Refused{"trans1_frequency_switch_low_ld", "700", "invalid while"},
+                           Refused{"phys_software_rev", "X", "read-only"}}) {
+    r = put(std::string("/api/values/") + c.name, {{"value", c.value}});
+    EXPECT_EQ(r.status, 400) << c.name;
+    EXPECT_NE(r.body["error"].get<std::string>().find(c.says), std::string::npos) << r.body;
+  }
   EXPECT_EQ(put("/api/values/no_such_variable", {{"value", "1"}}).status, 404);
   EXPECT_EQ(put("/api/values/trans1_density_switch", {{"target", "offline"}}).status, 400);
   const auto broken =
       client->Put("/api/values/trans1_density_switch", headers(), "{not json", "application/json");
   ASSERT_TRUE(broken);
   EXPECT_EQ(broken->status, 400);
+}
 
-  const Reply values = get("/api/values?names=trans1_time_delay_cover,trans1_density_switch");
-  ASSERT_EQ(values.status, 200);
-  EXPECT_EQ(values.body["values"][0]["text"], "2.5");
-  EXPECT_EQ(values.body["values"][0]["unit"], "s");
+TEST_F(WebApi, OnlineEditsWriteReadBackAndClearTheOfflineMark) {
+  ASSERT_EQ(put("/api/values/phys_tag_desc", {{"value", "OLD"}}).status, 200);
+  const Reply r = put("/api/values/phys_tag_desc", {{"value", "TANK-07"}, {"target", "device"}});
+  ASSERT_EQ(r.status, 200) << r.body;
+  EXPECT_FALSE(r.body["changedOffline"]);
+  EXPECT_EQ(r.body["device"]["text"], "TANK-07");
+  EXPECT_FALSE(r.body["differsFromDevice"]);
+  const json& sent = r.body["edit"]["device"];
+  ASSERT_GE(sent.size(), 2u) << "a write and its read back";
+  EXPECT_TRUE(sent[0]["error"].is_null()) << sent;
+}
+
+TEST_F(WebApi, TheHostsBusAddressAndCommunicationMenu) {
+  const Reply menu = get("/api/menus/__TSR__CommunicationMenu");
+  ASSERT_EQ(menu.status, 200);
+  EXPECT_EQ(menu.body["items"][0]["name"], "__TSR__BusAddress");
+  EXPECT_EQ(get("/api/values?names=__TSR__BusAddress").body["values"][0]["text"], "126");
+  EXPECT_EQ(put("/api/values/__TSR__BusAddress", {{"value", "127"}}).status, 400);
+  const Reply r = put("/api/values/__TSR__BusAddress", {{"value", "12"}});
+  ASSERT_EQ(r.status, 200) << r.body;
+  EXPECT_EQ(get("/api/identity").body["device"]["busAddress"], 12);
 }
 
 TEST_F(WebApi, MethodDialogsAreAnsweredFromThePageAndHoldTheSession) {
@@ -148,7 +185,9 @@ TEST_F(WebApi, MethodDialogsAreAnsweredFromThePageAndHoldTheSession) {
   ASSERT_EQ(post("/api/job/answer", {{"answer", 0}}).status, 200);
   job = waitForJob([](const json& j) { return j["status"] == "done"; });
   EXPECT_EQ(job["result"]["result"], 0);
-  EXPECT_EQ(get("/api/values?names=phys_factory_reset").body["values"][0]["device"]["text"], "1");
+  EXPECT_EQ(
+      get("/api/values?names=phys_factory_reset&online=1").body["values"][0]["device"]["text"],
+      "1");
 }
 
 TEST_F(WebApi, AbortFromADialogEndsTheMethodWithoutItsCommands) {
@@ -158,7 +197,9 @@ TEST_F(WebApi, AbortFromADialogEndsTheMethodWithoutItsCommands) {
   const json job = waitForJob([](const json& j) { return j["status"] == "done"; });
   EXPECT_EQ(job["result"]["result"], -2);
   EXPECT_TRUE(job["result"]["aborted"]);
-  EXPECT_EQ(get("/api/values?names=phys_factory_reset").body["values"][0]["device"]["text"], "0");
+  EXPECT_EQ(
+      get("/api/values?names=phys_factory_reset&online=1").body["values"][0]["device"]["text"],
+      "0");
   EXPECT_EQ(post("/api/job/abort").status, 400);
   EXPECT_EQ(post("/api/methods/phys_tag_desc").status, 404);
 }
@@ -175,16 +216,22 @@ TEST_F(WebApi, EditVariableDialogTakesOnlyValuesOfTheVariable) {
   ASSERT_EQ(post("/api/job/answer", {{"value", "3158"}}).status, 200);
   job = waitForJob([](const json& j) { return j["status"] == "done"; });
   EXPECT_EQ(job["result"]["result"], 0);
-  EXPECT_EQ(get("/api/values?names=phys_factory_reset").body["values"][0]["device"]["text"],
-            "3158");
+  EXPECT_EQ(
+      get("/api/values?names=phys_factory_reset&online=1").body["values"][0]["device"]["text"],
+      "3158");
 }
 
 TEST_F(WebApi, DownloadThenCompareFindsNoDifference) {
+  const auto differing = [](const json& job) {
+    std::vector<std::string> names;
+    for (const json& row : job["result"]["parameters"])
+      if (row["differs"].get<bool>()) names.push_back(row["name"]);
+    return names;
+  };
   ASSERT_EQ(put("/api/values/trans1_time_delay_cover", {{"value", "3"}}).status, 200);
   ASSERT_EQ(post("/api/transfers/compare").status, 202);
   json job = waitForJob([](const json& j) { return j["status"] == "done"; });
-  ASSERT_EQ(job["result"]["items"].size(), 1u) << job;
-  EXPECT_EQ(job["result"]["items"][0]["name"], "trans1_time_delay_cover");
+  EXPECT_EQ(differing(job), std::vector<std::string>{"trans1_time_delay_cover"}) << job;
 
   ASSERT_EQ(post("/api/transfers/download").status, 202);
   job = waitForJob([](const json& j) { return j["status"] == "done" && j["kind"] == "download"; });
@@ -194,32 +241,56 @@ TEST_F(WebApi, DownloadThenCompareFindsNoDifference) {
 
   ASSERT_EQ(post("/api/transfers/compare").status, 202);
   job = waitForJob([](const json& j) { return j["status"] == "done" && j["kind"] == "compare"; });
-  EXPECT_TRUE(job["result"]["items"].empty()) << job;
+  EXPECT_TRUE(differing(job).empty()) << job;
+  EXPECT_EQ(job["result"]["differ"], 0);
   EXPECT_EQ(post("/api/transfers/sideways").status, 404);
 }
 
-// A project whose device section reports a diagnosis bit.
-class WebDiagnosis : public ServerFixture {
+// A server on a project file and a device file.
+class WebFiles : public ServerFixture {
  protected:
   void SetUp() override {
-    project = ::testing::TempDir() + "web_diagnosis_project.json";
-    std::ofstream(project) << R"({"values": {}, "device": {"phys_diagnosis": {"long": 65664}}})";
+    const std::string base = ::testing::TempDir() + "web_files_" +
+                             ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    project = base + "_project.json";
+    deviceFile = base + "_device.json";
+    std::remove(project.c_str());
+    // The device reports two diagnosis bits.
+    std::ofstream(deviceFile) << R"({"format": "ddhost-device", "version": 1, "level": "free",
+        "records": [{"slot": 0, "index": 29, "hex": "00010080"}]})";
     ServerFixture::SetUp();
   }
   void TearDown() override {
     ServerFixture::TearDown();
     std::remove(project.c_str());
+    std::remove(deviceFile.c_str());
   }
 };
 
-TEST_F(WebDiagnosis, ListsTheSetBitsWithTheirTexts) {
+TEST_F(WebFiles, DiagnosisListsTheDevicesSetBitsWithTheirTexts) {
   const Reply r = get("/api/diagnosis");
   ASSERT_EQ(r.status, 200);
   const json& bits = r.body["phys_diagnosis"]["setBits"];
   ASSERT_EQ(bits.size(), 2u) << r.body;
   EXPECT_EQ(bits[0]["text"], "Zero point error (limit position).");
   EXPECT_EQ(bits[1]["text"], "More information available.");
-  EXPECT_TRUE(r.body.contains("trans1_DI_value"));
+  EXPECT_TRUE(r.body["trans1_DI_value"].contains("device"));
+}
+
+TEST_F(WebFiles, ShutdownSavesTheProjectAndTheDeviceKeepsWhatWasWritten) {
+  ASSERT_EQ(put("/api/values/phys_tag_desc", {{"value", "TANK-07"}, {"target", "device"}}).status,
+            200);
+  ASSERT_EQ(put("/api/values/trans1_time_delay_cover", {{"value", "5"}}).status, 200);
+  host->shutdown();
+  // The command line on the same files: exactly the offline edit differs.
+  const shell_run::Result compare =
+      shell_run::run(shell_run::ddhost() + " --json --project " + project + " --device-file " +
+                     deviceFile + " compare 2>/dev/null");
+  EXPECT_EQ(compare.status, 1) << compare.out;
+  std::vector<std::string> differing;
+  for (const json& row : json::parse(compare.out))
+    if (row["differs"].get<bool>()) differing.push_back(row["name"]);
+  EXPECT_EQ(differing, std::vector<std::string>{"trans1_time_delay_cover"});
 }
 
 }  // namespace

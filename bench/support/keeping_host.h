@@ -26,9 +26,7 @@ class KeepingHost final : public CalcHost, public ItemStore, public MessageSink 
   long AddVariableRelations(CDDDefinition*, CDDDefinitionSet*) override { return 0; }
   CDDBlock* CopyBlock(CalculationContext*, CDDDefinition*) override { return nullptr; }
   CDDCollection* CopyCollection(CalculationContext*, CDDDefinition*) override { return nullptr; }
-  CDDObject* ResolveMember(CalculationContext*, CDDCollection*, CStrPP) override {
-    return nullptr;
-  }
+  CDDObject* ResolveMember(CalculationContext*, CDDCollection*, CStrPP) override { return nullptr; }
   CDDCommonVariant* GetVariableValue(CalculationContext*, CDDDefinition*) override {
     return new CDDCommonVariant(0);
   }

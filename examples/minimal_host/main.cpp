@@ -52,9 +52,7 @@ class MinimalHost final : public CalcHost, public ItemStore, public MessageSink 
   // keeps no block or collection copies and resolves no members.
   CDDBlock* CopyBlock(CalculationContext*, CDDDefinition*) override { return nullptr; }
   CDDCollection* CopyCollection(CalculationContext*, CDDDefinition*) override { return nullptr; }
-  CDDObject* ResolveMember(CalculationContext*, CDDCollection*, CStrPP) override {
-    return nullptr;
-  }
+  CDDObject* ResolveMember(CalculationContext*, CDDCollection*, CStrPP) override { return nullptr; }
   // Every variable reads as 0 here; a real host answers from its values.
   CDDCommonVariant* GetVariableValue(CalculationContext*, CDDDefinition*) override {
     return new CDDCommonVariant(0);

@@ -1,9 +1,8 @@
 // ddhost help-page: the device's help page as HTML, made from what the
 // module says. The build writes it beside the module under the module's
 // help file name.
-#include <fstream>
-
 #include "host/cli/command.h"
+#include "host/core/atomic_file.h"
 #include "host/core/help_page.h"
 #include "host/core/module_info.h"
 
@@ -19,9 +18,7 @@ int runHelpPage(CommandContext& ctx) {
     ctx.out << page;
     return 0;
   }
-  std::ofstream out(outputFile, std::ios::binary | std::ios::trunc);
-  out << page;
-  if (!out) throw std::runtime_error("cannot write " + outputFile);
+  writeFileAtomically(outputFile, page);
   return 0;
 }
 

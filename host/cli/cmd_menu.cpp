@@ -1,6 +1,7 @@
 // ddhost menu NAME: the menu as a tree down through its submenus, with the
 // current values; --json gives the nested tree.
 #include "host/cli/command.h"
+#include "host/core/host_items.h"
 #include "host/core/menu_tree.h"
 
 namespace host {
@@ -9,9 +10,14 @@ namespace {
 std::string menuName;
 
 int runMenu(CommandContext& ctx) {
-  const ItemEntry& entry = ctx.item(menuName);
-  if (entry.kindCode != DDKIND_MENU) throw UsageError("'" + menuName + "' is not a menu");
-  const MenuNode tree = buildMenuTree(ctx.session, entry, ctx.options.language);
+  MenuNode tree;
+  if (menuName == kCommunicationMenuName) {
+    tree = communicationMenu(ctx.session, ctx.settings, ctx.options.language);
+  } else {
+    const ItemEntry& entry = ctx.item(menuName);
+    if (entry.kindCode != DDKIND_MENU) throw UsageError("'" + menuName + "' is not a menu");
+    tree = buildMenuTree(ctx.session, entry, ctx.options.language);
+  }
   if (ctx.options.json) {
     ctx.out << menuTreeJson(tree).dump(2) << "\n";
   } else {

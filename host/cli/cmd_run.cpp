@@ -1,6 +1,6 @@
 // ddhost run METHOD: executes one method of the device with MethodServices
-// that work on the host's values and a simulated device, and shows what the
-// method did. See docs/ddhost.md.
+// that work on the host's values and, through DeviceAccess, on the simulated
+// device, and shows what the method did. See docs/ddhost.md.
 #include <unistd.h>
 
 #include <deque>
@@ -8,10 +8,12 @@
 #include <map>
 
 #include "host/cli/command.h"
+#include "host/cli/device_command.h"
 #include "host/core/atomic_file.h"
-#include "host/core/device_store.h"
+#include "host/core/device_access.h"
 #include "host/core/human_output.h"
 #include "host/core/json_output.h"
+#include "host/core/local_device.h"
 #include "host/core/method_dialogs.h"
 #include "host/core/method_services.h"
 #include "host/core/null_method_services.h"
@@ -63,18 +65,22 @@ std::map<std::string, std::string> checkedEdits(Session& session, const std::str
 }
 
 // The values and the device the run starts from: defaults, then the state
-// file, then --set, which presets the host and the device alike.
-void prepareValues(CommandContext& ctx, DeviceStore& device) {
+// file, then --set on the host's values. The device's memory comes from the
+// device file when one is given, else from the state file, else from the
+// factory.
+void prepareValues(CommandContext& ctx, LocalDevice& device) {
   Session& session = ctx.session;
-  LoadedState loaded;
   if (!options.stateFile.empty()) {
-    loaded = loadState(options.stateFile, session, device);
+    const LoadedState loaded = loadState(options.stateFile, session);
+    try {
+      if (loaded.device && device.file().empty()) device.restore(*loaded.device);
+    } catch (const std::invalid_argument& e) {
+      throw UsageError("the state file " + options.stateFile + ": " + e.what());
+    }
   }
-  if (!loaded.hadDevice) device.seed(session.values());
   for (const std::string& assignment : ctx.options.sets) {
     const auto [name, text] = splitAssignment(assignment, "--set");
     session.setFromText(name, text, ctx.options.language);  // checked by main() already
-    device.set(name, *session.values().get(name));
   }
 }
 
@@ -102,13 +108,15 @@ struct ServicesFactoryScope {
 int runRun(CommandContext& ctx) {
   Session& session = ctx.session;
   const ItemEntry& entry = ctx.item(options.method);
+  if (entry.kindCode != DDKIND_METHOD) throw UsageError("'" + options.method + "' is not a method");
   if (options.abortAfter < 0) throw UsageError("--abort-after expects a number from 1 on");
 
   // Concurrent runs on one state file take turns from load to save.
   std::optional<FileLock> stateLock;
   if (!options.stateFile.empty()) stateLock.emplace(options.stateFile, FileLock::Exclusive);
-  DeviceStore device;
+  LocalDevice device = openLocalDevice(ctx);
   prepareValues(ctx, device);
+  DeviceAccess access(session, device.channel());
   const std::map<std::string, std::string> edits = checkedEdits(session, ctx.options.language);
 
   // Answers given on the command line win; otherwise a person at a
@@ -120,7 +128,7 @@ int runRun(CommandContext& ctx) {
   MethodDialogs& dialogs =
       scripted ? static_cast<MethodDialogs&>(scriptedDialogs) : terminalDialogs;
 
-  MethodRunHost runHost(session, device, dialogs);
+  MethodRunHost runHost(session, access, dialogs);
   runHost.language = ctx.options.language;
   runHost.abortAfter = options.abortAfter;
   ServicesFactoryScope restore{session};
@@ -135,7 +143,8 @@ int runRun(CommandContext& ctx) {
   const std::vector<std::string> reports(session.reports().begin() + reportsBefore,
                                          session.reports().end());
 
-  if (!options.stateFile.empty()) saveState(options.stateFile, session.values(), device);
+  if (!options.stateFile.empty()) saveState(options.stateFile, session.values(), device.memory());
+  device.save();
 
   if (ctx.options.json) {
     nlohmann::json values = nlohmann::json::object();
@@ -170,10 +179,11 @@ const CommandRegistrar registrar{
        sub.add_option("method", options.method, "the method's name")->required();
        sub.add_option("--state", options.stateFile,
                       "load the values from FILE (when it exists) and save them there");
-       sub.add_option("--answer", options.answers,
-                      "answer of the next Acknowledge dialog (repeatable; then 0)");
-       sub.add_option("--edit", options.edits,
-                      "VAR=VALUE: what an EditVariable dialog for VAR enters (repeatable)");
+       oneValueEach(sub.add_option("--answer", options.answers,
+                                   "answer of the next Acknowledge dialog (repeatable; then 0)"));
+       oneValueEach(
+           sub.add_option("--edit", options.edits,
+                          "VAR=VALUE: what an EditVariable dialog for VAR enters (repeatable)"));
        sub.add_option("--abort-after", options.abortAfter,
                       "IsAbortRequested answers true from its N-th call on");
        sub.add_flag("--suppress-abort", options.suppressAbort,

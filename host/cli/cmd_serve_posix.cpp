@@ -1,6 +1,7 @@
 // ddhost serve: the device's user interface in a browser. Starts the web
 // server over this session, prints the address to open and runs until
-// SIGINT or SIGTERM; then ends the running job and saves the project.
+// SIGINT or SIGTERM; then ends the running job and saves the project
+// (--project) and the device's memory (--device-file).
 #include <pthread.h>
 #include <signal.h>
 
@@ -12,10 +13,7 @@
 namespace host {
 namespace {
 
-struct ServeOptions {
-  std::string listen = "127.0.0.1:8765";
-  std::string project;
-} options;
+std::string listen = "127.0.0.1:8765";
 
 // "HOST:PORT", "[V6]:PORT" or ":PORT" (loopback).
 std::pair<std::string, int> listenAddress(const std::string& text) {
@@ -39,7 +37,7 @@ std::pair<std::string, int> listenAddress(const std::string& text) {
 }
 
 int runServe(CommandContext& ctx) {
-  const auto [address, port] = listenAddress(options.listen);
+  const auto [address, port] = listenAddress(listen);
   // The signals are taken by sigwait below, not by whichever thread runs.
   sigset_t stopSignals;
   sigemptyset(&stopSignals);
@@ -47,7 +45,7 @@ int runServe(CommandContext& ctx) {
   sigaddset(&stopSignals, SIGTERM);
   pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
-  web::WebHost host(ctx.session, options.project);
+  web::WebHost host(ctx.session, ctx.settings, {ctx.options.projectFile, ctx.options.deviceFile});
   web::ServerOptions serverOptions;
   serverOptions.host = address;
   serverOptions.port = port;
@@ -67,10 +65,8 @@ int runServe(CommandContext& ctx) {
 const CommandRegistrar registrar{
     {"serve", "the device's user interface in a browser",
      [](CLI::App& sub) {
-       sub.add_option("--listen", options.listen,
+       sub.add_option("--listen", listen,
                       "HOST:PORT to listen on (default 127.0.0.1:8765; 0 picks a free port)");
-       sub.add_option("--project", options.project,
-                      "values loaded from FILE when it exists and saved there at the end");
      },
      runServe}};
 

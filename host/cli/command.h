@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "host/core/errors.h"
+#include "host/core/host_items.h"
 #include "host/core/session.h"
 
 namespace host {
@@ -21,6 +22,8 @@ struct GlobalOptions {
   bool json = false;
   std::string language = "en";
   std::vector<std::string> sets;  // NAME=VALUE
+  std::string projectFile;        // the offline data set; "" for none
+  std::string deviceFile;         // the simulated device's memory; empty: factory data
 };
 
 // What a command gets to work with. Output goes to `out` and is printed only
@@ -29,6 +32,10 @@ struct CommandContext {
   GlobalOptions& options;
   Session& session;
   std::ostringstream out;
+  HostSettings settings;  // the host's own items, from the project file
+
+  // Saves the data set to the project file, when there is one.
+  void saveProject();
 
   // The catalogue entry of a name given on the command line, or UsageError.
   const ItemEntry& item(const std::string& name) const;
@@ -45,8 +52,19 @@ struct HostCommand {
 
 std::vector<HostCommand>& commandRegistry();
 
+// A repeatable option that takes exactly one value each time it is given,
+// so that `--set A=1 name` leaves `name` to the command.
+inline CLI::Option* oneValueEach(CLI::Option* option) {
+  return option->expected(1)->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+}
+
+// The command a mistyped name most likely meant, or "".
+std::string closestCommand(const std::string& typed);
+
 struct CommandRegistrar {
-  explicit CommandRegistrar(HostCommand command) { commandRegistry().push_back(std::move(command)); }
+  explicit CommandRegistrar(HostCommand command) {
+    commandRegistry().push_back(std::move(command));
+  }
 };
 
 }  // namespace host

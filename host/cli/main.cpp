@@ -1,9 +1,11 @@
 // ddhost: the reference host. Loads a device module, simulates the device and
 // shows everything the module says. See docs/ddhost.md.
+#include <algorithm>
 #include <fstream>
 #include <iostream>
 
 #include "host/cli/command.h"
+#include "host/core/project_file.h"
 #include "host/core/registry_file.h"
 #include "host/core/text.h"
 
@@ -24,6 +26,9 @@ int runCommand(const HostCommand& command, GlobalOptions& options) {
   const std::string path = options.modulePath.empty() ? defaultModulePath() : options.modulePath;
   Session session(path, trace);
   session.open();
+  // The data set: defaults, then the project file, then --set.
+  HostSettings settings;
+  if (!options.projectFile.empty()) settings = loadProject(options.projectFile, session);
   for (const std::string& assignment : options.sets) {
     const auto eq = assignment.find('=');
     if (eq == std::string::npos || eq == 0) {
@@ -37,10 +42,78 @@ int runCommand(const HostCommand& command, GlobalOptions& options) {
     }
     session.setFromText(name, assignment.substr(eq + 1), options.language);
   }
-  CommandContext context{options, session, {}};
+  CommandContext context{options, session, {}, settings};
   const int status = command.run(context);
-  std::cout << context.out.str();
+  std::cout << context.out.str() << std::flush;
+  // A full disk or a closed pipe must not pass for success.
+  if (!std::cout) throw std::runtime_error("cannot write the output");
+  if (traceFile.is_open() && !traceFile.flush()) {
+    throw std::runtime_error("cannot write the trace file " + options.traceFile);
+  }
   return status;
+}
+
+const char* const kGlobalWithValue[] = {"--module", "--device",      "--trace",
+                                        "--lang",   "--set",         "--project",
+                                        "--device-file"};
+
+bool isGlobalWithValue(const std::string& arg) {
+  for (const char* option : kGlobalWithValue) {
+    if (arg == option) return true;
+  }
+  return false;
+}
+
+bool isGlobalInOneWord(const std::string& arg) {
+  if (arg == "--json") return true;
+  for (const char* option : kGlobalWithValue) {
+    if (arg.rfind(std::string(option) + "=", 0) == 0) return true;
+  }
+  return false;
+}
+
+// The arguments with the global options first, so that a global option given
+// after the command takes its one value and leaves the next word to the
+// command (`valid --set A=1 name`). The command word goes to `command`.
+std::vector<std::string> globalsFirst(int argc, char** argv, std::string& command) {
+  std::vector<std::string> globals{argv[0]};
+  std::vector<std::string> rest;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--") {
+      for (; i < argc; ++i) rest.push_back(argv[i]);
+      break;
+    }
+    if (isGlobalWithValue(arg) && i + 1 < argc) {
+      globals.push_back(arg);
+      globals.push_back(argv[++i]);
+    } else if (isGlobalInOneWord(arg)) {
+      globals.push_back(arg);
+    } else {
+      if (command.empty() && !arg.empty() && arg[0] != '-') command = arg;
+      rest.push_back(arg);
+    }
+  }
+  globals.insert(globals.end(), rest.begin(), rest.end());
+  return globals;
+}
+
+// Refuses a command that does not exist, naming the one most likely meant.
+void checkCommandWord(const std::string& word, const std::vector<std::string>& arguments) {
+  if (word.empty()) {
+    for (const std::string& arg : arguments) {
+      if (arg == "-h" || arg == "--help" || arg == "--version") return;
+    }
+    throw UsageError("no command given (see ddhost help)");
+  }
+  if (word == "help") return;
+  for (const HostCommand& command : commandRegistry()) {
+    if (command.name == word) return;
+  }
+  const std::string meant = closestCommand(word);
+  throw UsageError(
+      "unknown command '" + word + "'" +
+      (meant.empty() ? std::string(" (see ddhost help)") : " (did you mean '" + meant + "'?)"));
 }
 
 }  // namespace
@@ -49,7 +122,7 @@ int runCommand(const HostCommand& command, GlobalOptions& options) {
 
 int main(int argc, char** argv) {
   using namespace host;
-  CLI::App app{"ddhost - reference host for the device-description module"};
+  CLI::App app{"ddhost - reference host for the device-description module", "ddhost"};
   app.require_subcommand(1);
   GlobalOptions options;
   std::string device;
@@ -62,7 +135,17 @@ int main(int argc, char** argv) {
   app.add_flag("--json", options.json, "machine-readable output");
   app.add_option("--lang", options.language, "language of texts: en, de, fr, it, es")
       ->check(CLI::IsMember({"en", "de", "fr", "it", "es"}));
-  app.add_option("--set", options.sets, "NAME=VALUE: a variable's current value (repeatable)");
+  app.add_option("--project", options.projectFile,
+                 "FILE: the offline data set of the device (created when missing)");
+  oneValueEach(
+      app.add_option("--set", options.sets, "NAME=VALUE: a variable's current value (repeatable)"));
+  app.add_option("--device-file", options.deviceFile,
+                 "keep the simulated device's memory in FILE (default: factory data)");
+  app.set_version_flag("--version", std::string("ddhost ") + DDHOST_VERSION);
+  bool helpCommand = false;
+  app.add_subcommand("help", "show the options and commands")->callback([&helpCommand] {
+    helpCommand = true;
+  });
 
   const HostCommand* chosen = nullptr;
   for (const HostCommand& command : commandRegistry()) {
@@ -72,15 +155,33 @@ int main(int argc, char** argv) {
     sub->callback([&chosen, &command] { chosen = &command; });
   }
 
+  const std::string helpText = app.help();  // before a subcommand is chosen
+  std::string word;
+  std::vector<std::string> arguments = globalsFirst(argc, argv, word);
   try {
-    app.parse(argc, argv);
+    checkCommandWord(word, arguments);
+  } catch (const UsageError& e) {
+    std::cerr << "ddhost: " << e.what() << "\n";
+    return 2;
+  }
+  try {
+    // CLI11 takes the arguments last first.
+    std::reverse(arguments.begin() + 1, arguments.end());
+    arguments.erase(arguments.begin());
+    app.parse(arguments);
   } catch (const CLI::CallForHelp& e) {
     return app.exit(e);
   } catch (const CLI::CallForAllHelp& e) {
     return app.exit(e);
+  } catch (const CLI::CallForVersion& e) {
+    return app.exit(e);
   } catch (const CLI::ParseError& e) {
     std::cerr << "ddhost: " << e.what() << "\n";
     return 2;
+  }
+  if (helpCommand) {
+    std::cout << helpText;
+    return std::cout.flush() ? 0 : 1;
   }
   try {
     if (!device.empty()) options.modulePath = registeredModulePath(device);

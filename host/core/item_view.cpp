@@ -1,12 +1,15 @@
 #include "host/core/item_view.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 
 #include "host/core/display_label.h"
+#include "host/core/effective_access.h"
 #include "host/core/human_output.h"
 #include "host/core/json_output.h"
 #include "host/core/text.h"
+#include "host/core/variable_text.h"
 
 namespace host {
 
@@ -57,37 +60,10 @@ const char* typeWord(int code) {
   }
 }
 
-bool bitSet(long bit, long value) {
-  return bit == 0 ? value == 0 : (value & bit) == bit;
-}
-
-// The value as the editor takes it back: numbers plainly, texts as UTF-8.
+// The value as an editor takes it back: numbers plainly, texts as UTF-8.
 std::string editText(const CDDCommonVariant& value) {
   if (value.getType() == CDDCommonVariant::String) return cp1252ToUtf8(value.getString().bytes());
   return formatValue(value);
-}
-
-std::string shownValue(const CDDVariable& variable, const CDDCommonVariant& value,
-                       const std::string& language) {
-  if (const CDDType* type = variable.getTypeInfo()) {
-    for (int i = 0; i < type->enumerators().Count(); ++i) {
-      const CDDEnumerator& e = type->enumerators().getItem(i);
-      if (e.getValue() == value.getLong()) return displayText(e.getDescription().bytes(), language);
-    }
-    if (type->getType() == DDTYPE_BIT_ENUMERATED) {
-      std::string bits;
-      for (int i = 0; i < type->bitEnumerators().Count(); ++i) {
-        const CDDBitEnumerator& b = type->bitEnumerators().getItem(i);
-        if (bitSet(b.getValue(), value.getLong()))
-          bits += (bits.empty() ? "" : ", ") + displayText(b.getDescription().bytes(), language);
-      }
-      return bits.empty() ? formatValue(value) : bits;
-    }
-  }
-  std::string shown = editText(value);
-  if (variable.getConstantUnit() && !variable.getConstantUnit()->bytes().empty())
-    shown += " " + cp1252ToUtf8(variable.getConstantUnit()->bytes());
-  return shown;
 }
 
 json valueJson(const CDDVariable& variable, const CDDCommonVariant& value,
@@ -97,72 +73,58 @@ json valueJson(const CDDVariable& variable, const CDDCommonVariant& value,
           {"shownValue", shownValue(variable, value, language)}};
 }
 
-void putLabel(json& out, const std::optional<CStrPP>& label, const std::string& language,
-              const std::string& name) {
-  const DisplayLabel shown = displayLabel(label ? label->bytes() : "", language, name);
+void putLabel(json& out, const DisplayLabel& shown) {
   out["label"] = shown.text;
   if (!shown.accessKey.empty()) out["accessKey"] = shown.accessKey;
 }
 
-class MenuWalker {
- public:
-  explicit MenuWalker(const ViewSources& sources) : sources_(sources) {}
-
-  json menu(const ItemEntry& entry) {
-    json node = {{"name", cp1252ToUtf8(entry.name)}, {"kind", "menu"}};
-    std::unique_ptr<CDDObject> object = sources_.session.calculate(entry);
-    const CDDMenu& menu = *object->CastToMenu();
-    putLabel(node, menu.getLabel(), sources_.language, entry.name);
-    if (menu.getHelp() && !menu.getHelp()->bytes().empty())
-      node["help"] = displayText(menu.getHelp()->bytes(), sources_.language);
-    node["access"] =
-        menu.getAccess().value_or(DDACCESS_OFFLINE) == DDACCESS_ONLINE ? "online" : "offline";
-    node["presentation"] = menuPresentation(entry.name);
-    node["valid"] = sources_.session.validity(entry);
-    if (!open_.insert(entry.name).second) {
-      node["repeatsAncestor"] = true;
-      return node;
-    }
-    json items = json::array();
-    const CDDMenuItemList* list = menu.getMenuItems();
-    for (int i = 0; list && i < list->Count(); ++i) items.push_back(child(list->getItem(i)));
-    node["items"] = items;
-    open_.erase(entry.name);
-    return node;
+// The editor's facts of the variable's type: limits, choices, bits.
+void putType(json& out, const CDDType& type, const std::string& language) {
+  out["type"] = typeWord(type.getType());
+  if (type.getSize()) out["size"] = *type.getSize();
+  if (type.getMinValues().count(0)) out["min"] = variantJson(type.getMinValues().at(0));
+  if (type.getMaxValues().count(0)) out["max"] = variantJson(type.getMaxValues().at(0));
+  json choices = json::array();
+  for (int i = 0; i < type.enumerators().Count(); ++i) {
+    const CDDEnumerator& e = type.enumerators().getItem(i);
+    choices.push_back({{"value", e.getValue()},
+                       {"text", displayText(e.getDescription().bytes(), language)},
+                       {"help", displayText(e.getHelp().bytes(), language)}});
   }
-
- private:
-  json child(const CDDMenuItem& item) {
-    const std::string name = item.getDefinition().getName().bytes();
-    const ItemEntry* entry = sources_.session.find(name);
-    json node;
-    if (entry == nullptr) {
-      node = {{"name", cp1252ToUtf8(name)}, {"kind", "unknown"}, {"label", readableName(name)}};
-    } else if (entry->kindCode == DDKIND_MENU) {
-      node = menu(*entry);
-    } else {
-      node = {{"name", cp1252ToUtf8(name)}, {"kind", kindName(entry->kindCode)}};
-      std::unique_ptr<CDDObject> object = sources_.session.calculate(*entry);
-      if (const CDDVariable* v = object->CastToVariable())
-        putLabel(node, v->getLabel(), sources_.language, name);
-      if (const CDDMethod* m = object->CastToMethod())
-        putLabel(node, m->getLabel(), sources_.language, name);
-      if (sources_.session.hasValidity(*entry)) node["valid"] = sources_.session.validity(*entry);
-    }
-    if (item.getDescription() && !item.getDescription()->bytes().empty()) {
-      const DisplayLabel shown =
-          withoutAccelerator(displayText(item.getDescription()->bytes(), sources_.language));
-      if (shown.text.find_first_not_of(' ') != std::string::npos) node["label"] = shown.text;
-    }
-    if (item.getHelp() && !item.getHelp()->bytes().empty())
-      node["help"] = displayText(item.getHelp()->bytes(), sources_.language);
-    node["readOnly"] = item.getQualification(DDQUALIFIER_READ_ONLY);
-    return node;
+  if (!choices.empty()) out["enumerators"] = choices;
+  json bits = json::array();
+  for (int i = 0; i < type.bitEnumerators().Count(); ++i) {
+    const CDDBitEnumerator& b = type.bitEnumerators().getItem(i);
+    bits.push_back({{"value", static_cast<uint32_t>(b.getValue())},
+                    {"text", displayText(b.getDescription().bytes(), language)},
+                    {"help", displayText(b.getHelp().bytes(), language)}});
   }
+  if (!bits.empty()) out["bits"] = bits;
+}
 
-  const ViewSources& sources_;
-  std::set<std::string> open_;
-};
+bool isBlank(const std::string& text) {
+  return text.find_first_not_of(' ') == std::string::npos;
+}
+
+void decorate(Session& session, json& out, const MenuNode& node) {
+  // The text title() shows, with its access key.
+  const bool described = node.description && !isBlank(*node.description);
+  DisplayLabel shown = withoutAccelerator(described ? *node.description : node.label);
+  if (isBlank(shown.text)) shown = {node.title(), ""};
+  putLabel(out, shown);
+  std::string name;
+  try {
+    name = utf8ToCp1252(node.name);
+  } catch (const std::invalid_argument&) {
+  }
+  const ItemEntry* entry = session.find(name);
+  if (node.kindCode == DDKIND_MENU) out["presentation"] = menuPresentation(name);
+  if (entry != nullptr && entry->kindCode != DDKIND_VARIABLE && session.hasValidity(*entry))
+    out["valid"] = session.validity(*entry);
+  if (!out.contains("items")) return;
+  for (size_t i = 0; i < node.children.size(); ++i)
+    decorate(session, out["items"][i], node.children[i]);
+}
 
 }  // namespace
 
@@ -176,69 +138,76 @@ std::string menuPresentation(const std::string& menuName) {
 
 json parameterView(const ViewSources& sources, const ItemEntry& entry) {
   const std::string& language = sources.language;
-  std::unique_ptr<CDDObject> object = sources.session.calculate(entry);
+  Session& session = sources.session;
+  std::unique_ptr<CDDObject> object = session.calculate(entry);
   const CDDVariable& v = *object->CastToVariable();
-  json out = {{"name", cp1252ToUtf8(entry.name)}};
-  putLabel(out, v.getLabel(), language, entry.name);
+  const std::string name = cp1252ToUtf8(entry.name);
+  json out = {{"name", name}};
+  putLabel(out, displayLabel(v.getLabel() ? v.getLabel()->bytes() : "", language, entry.name));
   if (v.getHelp() && !v.getHelp()->bytes().empty())
     out["help"] = displayText(v.getHelp()->bytes(), language);
   if (v.getConstantUnit() && !v.getConstantUnit()->bytes().empty())
     out["unit"] = cp1252ToUtf8(v.getConstantUnit()->bytes());
-  if (const CDDType* type = v.getTypeInfo()) {
-    out["type"] = typeWord(type->getType());
-    if (type->getSize()) out["size"] = *type->getSize();
-    if (type->getMinValues().count(0)) out["min"] = variantJson(type->getMinValues().at(0));
-    if (type->getMaxValues().count(0)) out["max"] = variantJson(type->getMaxValues().at(0));
-    json choices = json::array();
-    for (int i = 0; i < type->enumerators().Count(); ++i) {
-      const CDDEnumerator& e = type->enumerators().getItem(i);
-      choices.push_back({{"value", e.getValue()},
-                         {"text", displayText(e.getDescription().bytes(), language)},
-                         {"help", displayText(e.getHelp().bytes(), language)}});
-    }
-    if (!choices.empty()) out["enumerators"] = choices;
-    json bits = json::array();
-    for (int i = 0; i < type->bitEnumerators().Count(); ++i) {
-      const CDDBitEnumerator& b = type->bitEnumerators().getItem(i);
-      bits.push_back({{"value", static_cast<uint32_t>(b.getValue())},
-                      {"text", displayText(b.getDescription().bytes(), language)},
-                      {"help", displayText(b.getHelp().bytes(), language)}});
-    }
-    if (!bits.empty()) out["bits"] = bits;
-  }
-  out["valid"] = sources.session.validity(entry);
-  const bool writable = v.getHandling(DDHANDLING_WRITE).value_or(true);
-  out["writable"] = writable;
-  if (!writable) out["reason"] = "read-only: the module allows no write now";
-  const std::optional<CDDCommonVariant> value = sources.session.values().get(entry.name);
+  if (const CDDType* type = v.getTypeInfo()) putType(out, *type, language);
+  const EffectiveAccess access = effectiveAccess(session, entry, false, language);
+  out["valid"] = access.valid;
+  out["writable"] = access.writable;
+  if (!access.writable) out["reason"] = access.reason;
+  out["allowed"] = allowedValues(v, language);
+  const std::optional<CDDCommonVariant> value = session.values().get(entry.name);
   if (value) out.update(valueJson(v, *value, language));
-  const bool changed = sources.changedOffline && sources.changedOffline->count(entry.name) != 0;
-  out["changedOffline"] = changed;
+  out["changedOffline"] = sources.changedOffline && sources.changedOffline->count(name) != 0;
   if (sources.device) {
-    if (const auto inDevice = sources.device->get(entry.name)) {
-      out["device"] = valueJson(v, *inDevice, language);
-      out["differsFromDevice"] = !value || *value != *inDevice;
+    const auto read = sources.device->values.find(entry.name);
+    if (read != sources.device->values.end()) {
+      out["device"] = valueJson(v, read->second, language);
+      out["differsFromDevice"] = !value || !sameDeviceValue(*value, read->second);
+    } else if (const auto error = sources.device->errors.find(entry.name);
+               error != sources.device->errors.end()) {
+      out["deviceError"] = error->second;
     }
   }
   return out;
 }
 
-json menuView(const ViewSources& sources, const ItemEntry& menu) {
-  return MenuWalker(sources).menu(menu);
+json busAddressView(Session& session, const HostSettings& settings, const std::string& language) {
+  const MenuNode menu = communicationMenu(session, settings, language);
+  const auto node = std::find_if(menu.children.begin(), menu.children.end(),
+                                 [](const MenuNode& n) { return n.name == kBusAddressName; });
+  const std::string text = std::to_string(settings.busAddress);
+  return {{"name", kBusAddressName},
+          {"label", node != menu.children.end() ? node->title() : text},
+          {"type", "unsigned"},
+          {"min", variantJson(CDDCommonVariant(0))},
+          {"max", variantJson(CDDCommonVariant(kHighestBusAddress))},
+          {"valid", true},
+          {"writable", true},
+          {"allowed", "0.." + std::to_string(kHighestBusAddress)},
+          {"value", variantJson(CDDCommonVariant(settings.busAddress))},
+          {"text", text},
+          {"shownValue", text},
+          {"changedOffline", false}};
 }
 
-json setBitsView(const ViewSources& sources, const ItemEntry& variable,
-                 const CDDCommonVariant& value) {
-  std::unique_ptr<CDDObject> object = sources.session.calculate(variable);
+json menuView(Session& session, const MenuNode& tree) {
+  json out = menuTreeJson(tree);
+  decorate(session, out, tree);
+  return out;
+}
+
+json setBitsView(Session& session, const ItemEntry& variable, const CDDCommonVariant& value,
+                 const std::string& language) {
+  std::unique_ptr<CDDObject> object = session.calculate(variable);
   json bits = json::array();
   const CDDType* type =
       object->CastToVariable() ? object->CastToVariable()->getTypeInfo() : nullptr;
+  const long set = value.getLong();
   for (int i = 0; type && i < type->bitEnumerators().Count(); ++i) {
     const CDDBitEnumerator& b = type->bitEnumerators().getItem(i);
-    if (b.getValue() != 0 && bitSet(b.getValue(), value.getLong())) {
+    if (b.getValue() != 0 && (set & b.getValue()) == b.getValue()) {
       bits.push_back({{"bit", static_cast<uint32_t>(b.getValue())},
-                      {"text", displayText(b.getDescription().bytes(), sources.language)},
-                      {"help", displayText(b.getHelp().bytes(), sources.language)}});
+                      {"text", displayText(b.getDescription().bytes(), language)},
+                      {"help", displayText(b.getHelp().bytes(), language)}});
     }
   }
   return bits;

@@ -24,7 +24,9 @@ namespace {
 // prefix.
 std::string reasonOf(const std::string& message) {
   const size_t colon = message.find(": ");
-  return colon == std::string::npos ? message : message.substr(colon + 2);
+  if (colon != std::string::npos) return message.substr(colon + 2);
+  const size_t tag = message.rfind("] ", message.find(']'));
+  return tag == std::string::npos ? message : message.substr(tag + 2);
 }
 
 }  // namespace

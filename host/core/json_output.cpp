@@ -1,5 +1,7 @@
 #include "host/core/json_output.h"
 
+#include "host/core/item_json_writer.h"
+#include "host/core/json_writer.h"
 #include "host/core/module_info.h"
 #include "host/core/session.h"
 #include "host/core/text.h"
@@ -255,21 +257,24 @@ json itemJson(const CDDObject& item, std::optional<bool> valid) {
 }
 
 void writeDumpJson(Session& session, std::ostream& out) {
-  const std::vector<const ItemEntry*> entries = session.itemsById();
-  json root = json::object();
-  root["module"] = moduleInfoJson(session.module());
-  root["items"] = json::array();
-  json::array_t& items = root["items"].get_ref<json::array_t&>();
-  items.reserve(entries.size());
-  for (const ItemEntry* entry : entries) {
+  std::string text;
+  text.reserve(size_t{1} << 19);  // the device's dump is some 420 KB
+  JsonWriter writer(text);
+  writer.beginObject();
+  writer.key("items");
+  writer.beginArray();
+  for (const ItemEntry* entry : session.itemsById()) {
     std::unique_ptr<CDDObject> object = session.calculate(*entry);
     std::optional<bool> valid;
     if (session.hasValidity(*entry)) valid = session.validity(*entry);
-    items.push_back(itemJson(*object, valid));
+    writeItemJson(writer, *object, valid);
   }
-  const std::string text = root.dump(2);
+  writer.endArray();
+  writer.key("module");
+  writer.formatted(moduleInfoJson(session.module()).dump(2));
+  writer.endObject();
+  text += '\n';
   out.write(text.data(), static_cast<std::streamsize>(text.size()));
-  out.put('\n');
 }
 
 }  // namespace host

@@ -28,8 +28,9 @@ nlohmann::json itemJson(const CDDObject& item, std::optional<bool> valid);
 class Session;
 
 // `dump --json`: the module's identity and every item calculated, with its
-// validity where it has one, in ItemId order. The items are built in place in
-// the one output tree, which is written once.
+// validity where it has one, in ItemId order. Items are streamed into the
+// output as they are calculated (the bytes of the tree's dump(2)); no tree of
+// the whole dump is built.
 void writeDumpJson(Session& session, std::ostream& out);
 
 }  // namespace host

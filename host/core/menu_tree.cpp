@@ -8,6 +8,7 @@
 #include "host/core/human_output.h"
 #include "host/core/json_output.h"
 #include "host/core/text.h"
+#include "host/core/variable_text.h"
 
 namespace host {
 
@@ -15,32 +16,6 @@ namespace {
 
 bool isBlank(const std::string& text) {
   return text.find_first_not_of(' ') == std::string::npos;
-}
-
-// Enumerated values read as their description, bit-enumerated ones as the
-// descriptions of the bits that are set.
-std::string shownValue(const CDDVariable& variable, const CDDCommonVariant& value,
-                       const std::string& language) {
-  std::string shown = formatValue(value);
-  if (const CDDType* type = variable.getTypeInfo()) {
-    const long number = value.getLong();
-    for (int i = 0; i < type->enumerators().Count(); ++i) {
-      const CDDEnumerator& e = type->enumerators().getItem(i);
-      if (e.getValue() == number) return displayText(e.getDescription().bytes(), language);
-    }
-    std::string bits;
-    for (int i = 0; i < type->bitEnumerators().Count(); ++i) {
-      const CDDBitEnumerator& b = type->bitEnumerators().getItem(i);
-      const bool set = b.getValue() == 0 ? number == 0 : (number & b.getValue()) == b.getValue();
-      if (set)
-        bits += (bits.empty() ? "" : ", ") + displayText(b.getDescription().bytes(), language);
-    }
-    if (!bits.empty()) return bits;
-  }
-  if (variable.getConstantUnit() && !variable.getConstantUnit()->bytes().empty()) {
-    shown += " " + cp1252ToUtf8(variable.getConstantUnit()->bytes());
-  }
-  return shown;
 }
 
 std::string labelOf(const std::optional<CStrPP>& label, const std::string& language) {
@@ -82,6 +57,9 @@ class TreeBuilder {
       node = describe(*entry);
     }
     node.readOnly = item.getQualification(DDQUALIFIER_READ_ONLY);
+    if (entry != nullptr && entry->kindCode == DDKIND_VARIABLE) {
+      node.effective = effectiveAccess(session_, *entry, node.readOnly, language_);
+    }
     if (item.getDescription())
       node.description = displayText(item.getDescription()->bytes(), language_);
     return node;
@@ -138,6 +116,7 @@ void collect(const MenuNode& node, const std::string& indent, std::vector<Line>&
               title == child.name ? "" : child.name};
     if (child.kindCode == DDKIND_METHOD) line.value = "▶ method";
     if (child.readOnly) line.mark = "read-only";
+    if (child.effective && !child.effective->writable) line.mark = child.effective->reason;
     // A submenu is marked where its access differs from the menu holding it.
     if (child.access && node.access && *child.access != *node.access) {
       line.mark = accessName(*child.access);
@@ -156,7 +135,11 @@ void collect(const MenuNode& node, const std::string& indent, std::vector<Line>&
 void count(const MenuNode& node, std::map<std::string, int>& counts) {
   for (const MenuNode& child : node.children) {
     ++counts[child.kindCode < 0 ? "unknown" : kindName(child.kindCode)];
-    if (child.readOnly) ++counts["read-only"];
+    if (child.effective && !child.effective->writable) {
+      ++counts["not writable"];
+      const EffectiveAccess& a = *child.effective;
+      ++counts[!a.valid ? "invalid" : a.handlingReadOnly ? "by handling" : "by menu"];
+    }
     count(child, counts);
   }
 }
@@ -208,7 +191,9 @@ std::string renderMenuTree(const MenuNode& root) {
   out << "\n"
       << counted(counts["menu"], "menu") << ", " << counted(counts["variable"], "variable") << ", "
       << counted(counts["method"], "method") << " below " << root.name << "; "
-      << counts["read-only"] << " read-only\n";
+      << counts["not writable"] << " cannot be written (" << counts["invalid"] << " invalid, "
+      << counts["by handling"] << " read-only by the module, " << counts["by menu"]
+      << " read-only in the menu)\n";
   return out.str();
 }
 
@@ -218,6 +203,11 @@ nlohmann::json menuTreeJson(const MenuNode& node) {
                         {"label", node.label},
                         {"readOnly", node.readOnly}};
   if (node.description) out["description"] = *node.description;
+  if (node.effective) {
+    out["valid"] = node.effective->valid;
+    out["writable"] = node.effective->writable;
+    if (!node.effective->writable) out["reason"] = node.effective->reason;
+  }
   if (node.access) out["access"] = accessName(*node.access);
   if (node.value) {
     out["value"] = variantJson(*node.value);

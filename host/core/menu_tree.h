@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ddlib/ddlib.h"
+#include "host/core/effective_access.h"
 #include "host/core/session.h"
 
 namespace host {
@@ -16,12 +17,13 @@ struct MenuNode {
   std::string name;   // the item's name, UTF-8
   int kindCode = -1;  // DDKIND_..., -1 for a name the catalogue lacks
   std::string label;  // in the chosen language, UTF-8; empty when the item has none
-  std::optional<std::string> description;  // a collection member's own text
-  bool readOnly = false;                   // qualified read-only in its menu
-  std::optional<int> access;               // menus: 0 online, 1 offline
-  std::optional<CDDCommonVariant> value;   // variables: the current value
-  std::string shownValue;                  // the value as a person reads it, with unit
-  bool repeatsAncestor = false;            // a menu already open above: not expanded again
+  std::optional<std::string> description;    // a collection member's own text
+  bool readOnly = false;                     // qualified read-only in its menu
+  std::optional<EffectiveAccess> effective;  // variables: may it be written here
+  std::optional<int> access;                 // menus: 0 online, 1 offline
+  std::optional<CDDCommonVariant> value;     // variables: the current value
+  std::string shownValue;                    // the value as a person reads it, with unit
+  bool repeatsAncestor = false;              // a menu already open above: not expanded again
   std::vector<MenuNode> children;
 
   // What a person sees as the item's title: description, label or name.

@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <stdexcept>
+#include <utility>
 
 #include "host/core/human_output.h"
 #include "host/core/text.h"
@@ -92,7 +93,8 @@ void HostMethodServices::SetResult(int result) {
 
 bool HostMethodServices::IsAbortRequested() {
   ++host_.abortQuestions;
-  const bool requested = host_.abortAfter > 0 && host_.abortQuestions >= host_.abortAfter;
+  const bool requested = std::exchange(host_.abortPending, false) ||
+                         (host_.abortAfter > 0 && host_.abortQuestions >= host_.abortAfter);
   log(std::string("IsAbortRequested() -> ") + (requested ? "true" : "false"),
       "MethodServices.IsAbortRequested", {{"result", requested}});
   if (requested) say("abort     requested");
@@ -217,15 +219,6 @@ int HostMethodServices::ClosingCall() {
   return 0;
 }
 
-std::optional<CommandVariables> HostMethodServices::variablesOf(const std::string& command) {
-  const ItemEntry* item = host_.session.find(command);
-  if (item == nullptr || item->kindCode != DDKIND_COMMAND) return std::nullopt;
-  // Looking the command up is the host's own business, not the method's.
-  Trace::Suspend quiet(host_.session.trace());
-  const std::unique_ptr<CDDObject> object = host_.session.calculate(*item);
-  return commandVariables(*object->CastToCommand());
-}
-
 std::string HostMethodServices::movedText(const std::vector<std::string>& names) const {
   if (names.empty()) return " (no variables)";
   std::string text;
@@ -236,28 +229,43 @@ std::string HostMethodServices::movedText(const std::vector<std::string>& names)
   return text;
 }
 
-int HostMethodServices::ReadCommand(const CStrPP& command) {
+int HostMethodServices::transfer(const char* form, const char* said, const CStrPP& command) {
   const std::string name = utf8Name(command);
-  const std::optional<CommandVariables> variables = variablesOf(command.bytes());
-  const int result = variables ? 0 : -1;
-  std::vector<std::string> moved;
-  if (variables) moved = host_.device.read(*variables, host_.session.values());
-  log("ReadCommand(" + name + ") -> " + std::to_string(result), "MethodServices.ReadCommand",
-      {{"command", name}, {"result", result}});
-  say("read      " + name + (variables ? movedText(moved) : ": no command of this device"));
+  const ItemEntry* item = host_.session.find(command.bytes());
+  int result = -1;
+  std::string what;
+  if (item == nullptr || item->kindCode != DDKIND_COMMAND) {
+    what = ": no command of this device";
+  } else {
+    try {
+      const CommandOutcome outcome = host_.device.execute(*item);
+      if (outcome.failed()) {
+        what = ": " + outcome.error->text;
+        host_.abortPending = true;
+      } else {
+        result = 0;
+        what = outcome.ignored ? ": " + outcome.error->text + ", ignored" : movedText(outcome.moved);
+      }
+    } catch (const std::exception& e) {
+      // The host could not even build the request (a value that does not
+      // fit its field): the command fails like a checked error.
+      host_.session.Report(CStrPP(command.bytes() + ": " + e.what()));
+      what = ": " + cp1252ToUtf8(e.what());
+      host_.abortPending = true;
+    }
+  }
+  log(std::string(form) + "(" + name + ") -> " + std::to_string(result),
+      (std::string("MethodServices.") + form).c_str(), {{"command", name}, {"result", result}});
+  say(std::string(said) + name + what);
   return result;
 }
 
+int HostMethodServices::ReadCommand(const CStrPP& command) {
+  return transfer("ReadCommand", "read      ", command);
+}
+
 int HostMethodServices::WriteCommand(const CStrPP& command) {
-  const std::string name = utf8Name(command);
-  const std::optional<CommandVariables> variables = variablesOf(command.bytes());
-  const int result = variables ? 0 : -1;
-  std::vector<std::string> moved;
-  if (variables) moved = host_.device.write(*variables, host_.session.values());
-  log("WriteCommand(" + name + ") -> " + std::to_string(result), "MethodServices.WriteCommand",
-      {{"command", name}, {"result", result}});
-  say("write     " + name + (variables ? movedText(moved) : ": no command of this device"));
-  return result;
+  return transfer("WriteCommand", "write     ", command);
 }
 
 }  // namespace host

@@ -1,6 +1,6 @@
 // MethodServices of `ddhost run`: a method's dialogs, values and commands
-// served from the session's value store, the simulated device and the
-// chosen dialogs. Every call is written to the run's log: one line per call
+// served from the session's value store, the device (through DeviceAccess)
+// and the chosen dialogs. Every call is written to the run's log: one line per call
 // for --json, a readable transcript for people, and the --trace log.
 #pragma once
 
@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "ddsdk/host_interfaces.h"
-#include "host/core/device_store.h"
+#include "host/core/device_access.h"
 #include "host/core/method_dialogs.h"
 #include "host/core/session.h"
 
@@ -17,16 +17,19 @@ namespace host {
 
 // What all MethodServices objects of one ddhost command share.
 struct MethodRunHost {
-  MethodRunHost(Session& session, DeviceStore& device, MethodDialogs& dialogs)
+  MethodRunHost(Session& session, DeviceAccess& device, MethodDialogs& dialogs)
       : session(session), device(device), dialogs(dialogs) {}
 
   Session& session;
-  DeviceStore& device;
+  DeviceAccess& device;
   MethodDialogs& dialogs;
   std::string language = "en";
   // IsAbortRequested answers true from this call on (1-based); 0: never.
   int abortAfter = 0;
   int abortQuestions = 0;
+  // A command failed with a checked error: the next IsAbortRequested answers
+  // true, as if the operator had aborted.
+  bool abortPending = false;
   // One line per call, e.g. "AssignInt(phys_factory_reset, 1) -> true".
   std::vector<std::string> calls;
   // The same run for people: what was shown, assigned, sent and read.
@@ -61,8 +64,8 @@ class HostMethodServices final : public MethodServices {
   void say(const std::string& line) { host_.transcript.push_back("  " + line); }
   bool assign(const char* form, const CStrPP& variable, long value);
   long read(const char* form, const CStrPP& variable);
-  // The variables the named command moves, or nothing when it is no command.
-  std::optional<CommandVariables> variablesOf(const std::string& command);
+  // ReadCommand and WriteCommand: the command through DeviceAccess.
+  int transfer(const char* form, const char* said, const CStrPP& command);
   std::string movedText(const std::vector<std::string>& names) const;
 
   MethodRunHost& host_;

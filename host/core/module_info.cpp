@@ -184,6 +184,15 @@ std::string describeModuleInfo(const json& info) {
   }
   out << "special item names\n";
   for (const auto& [code, name] : info["specialItemNames"].items()) line(code, name);
+  if (info.contains("hostItems")) {
+    out << "items the host supplies\n";
+    for (const auto& [name, item] : info["hostItems"].items()) {
+      line(name + " ", item["kind"].get<std::string>() +
+                     (item.contains("value") ? " = " + item["value"].begin()->dump() + " (" +
+                                                   item["range"].get<std::string>() + ")"
+                                             : ": " + item["items"].dump()));
+    }
+  }
   out << "properties\n";
   if (info["propertyValues"].empty()) out << "  (none)\n";
   for (const auto& [name, value] : info["propertyValues"].items()) line(name, value);

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "host/core/comm_error_policy.h"
 #include "host/core/errors.h"
 #include "host/core/json_output.h"
 #include "host/core/null_method_services.h"
@@ -63,6 +64,7 @@ void Session::seedDefaults() {
       values_.set(item.name, zeroOfType(variableTypeCode(item)));
     }
   }
+  seedCommErrorDefaults(*this, values_);
   // What the module reported while the host sought defaults is not news.
   reports_.resize(reportsBefore);
 }
@@ -330,6 +332,7 @@ CDDObject* Session::ResolveMember(CalculationContext*, CDDCollection* collection
 CDDCommonVariant* Session::GetVariableValue(CalculationContext*, CDDDefinition* variable) {
   ++hostQuestions_;
   const std::string& name = nameOf(*variable);
+  if (valueQuestions != nullptr) valueQuestions->push_back(name);
   std::optional<CDDCommonVariant> value = values().get(name);
   if (!value) {
     const ItemEntry* item = find(name);

@@ -85,6 +85,11 @@ class Session final : public CalcHost, public ItemStore, public MessageSink {
   void setFromText(const std::string& name, const std::string& text,
                    const std::string& language = "en");
 
+  // While set, GetVariableValue appends the name of every variable the
+  // module asks for: how the host learns what a conditional attribute
+  // depends on.
+  std::vector<std::string>* valueQuestions = nullptr;
+
   // The texts the module reported through MessageSink.
   const std::vector<std::string>& reports() const { return reports_; }
 

@@ -1,8 +1,58 @@
 #include <dlfcn.h>
+#include <elf.h>
+
+#include <cstring>
+#include <fstream>
 
 #include "host/core/shared_library.h"
 
 namespace host {
+
+namespace {
+
+// The bytes an ELF file's headers say it has: the program and section header
+// tables and every segment. The loader maps a file as its headers describe
+// it, and touching a page past the end of a truncated one is a SIGBUS, so
+// the file is measured before it is handed over.
+template <class Header, class ProgramHeader>
+std::string elfShortfall(std::ifstream& in, std::uintmax_t size) {
+  Header header{};
+  in.seekg(0);
+  if (!in.read(reinterpret_cast<char*>(&header), sizeof header)) return "no ELF header";
+  std::uintmax_t needed = sizeof header;
+  const auto extend = [&needed](std::uintmax_t offset, std::uintmax_t length) {
+    needed = std::max(needed, offset + length);
+  };
+  extend(header.e_phoff, std::uintmax_t{header.e_phnum} * header.e_phentsize);
+  extend(header.e_shoff, std::uintmax_t{header.e_shnum} * header.e_shentsize);
+  if (needed > size) return "it is truncated";
+  if (header.e_phentsize != sizeof(ProgramHeader)) return "its program headers are malformed";
+  for (unsigned i = 0; i < header.e_phnum; ++i) {
+    ProgramHeader segment{};
+    in.seekg(static_cast<std::streamoff>(header.e_phoff + i * sizeof segment));
+    if (!in.read(reinterpret_cast<char*>(&segment), sizeof segment)) return "it is truncated";
+    extend(segment.p_offset, segment.p_filesz);
+  }
+  return needed > size ? "it is truncated" : "";
+}
+
+// Why the file is no loadable shared object, or "".
+std::string unloadableReason(const std::string& path) {
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error)) return "it is no regular file";
+  const std::uintmax_t size = std::filesystem::file_size(path, error);
+  std::ifstream in(path, std::ios::binary);
+  unsigned char ident[EI_NIDENT] = {};
+  if (error || !in.read(reinterpret_cast<char*>(ident), EI_NIDENT) ||
+      std::memcmp(ident, ELFMAG, SELFMAG) != 0) {
+    return "it is no ELF file";
+  }
+  if (ident[EI_CLASS] == ELFCLASS64) return elfShortfall<Elf64_Ehdr, Elf64_Phdr>(in, size);
+  if (ident[EI_CLASS] == ELFCLASS32) return elfShortfall<Elf32_Ehdr, Elf32_Phdr>(in, size);
+  return "it is no ELF file";
+}
+
+}  // namespace
 
 const char* const kModuleFileName = "TSRHVPB152b0102M.so";
 
@@ -10,6 +60,8 @@ std::unique_ptr<SharedLibrary> SharedLibrary::load(const std::string& path, std:
   // A relative path without a slash would make the loader search the
   // library path instead of the named file.
   const std::string absolute = std::filesystem::absolute(path).string();
+  reason = unloadableReason(absolute);
+  if (!reason.empty()) return nullptr;
   void* handle = dlopen(absolute.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (handle == nullptr) {
     const char* error = dlerror();

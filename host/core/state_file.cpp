@@ -80,31 +80,32 @@ CDDCommonVariant variantFromJson(const json& value) {
   throw std::invalid_argument("unknown value " + value.dump());
 }
 
-LoadedState loadState(const std::string& path, Session& session, DeviceStore& device) {
+LoadedState loadState(const std::string& path, Session& session) {
   const std::optional<std::string> content = readFileIfExists(path);
   if (!content) return {};
-  const json state = parseJsonText(path, *content);
+  return loadStateText(path, *content, session);
+}
+
+LoadedState loadStateText(const std::string& path, const std::string& content, Session& session) {
+  const json state = parseJsonText(path, content);
   if (!state.is_object() || !state.contains("values")) {
     throw UsageError("the state file " + path + " has no \"values\"");
   }
   // Everything is checked before anything is taken over.
   ValueMap values;
-  ValueMap deviceValues;
-  const bool hadDevice = state.contains("device");
   try {
     values = readSection(state["values"], "values", session);
-    if (hadDevice) deviceValues = readSection(state["device"], "device", session);
   } catch (const std::exception& e) {
     throw UsageError("the state file " + path + ": " + e.what());
   }
   for (const auto& [name, value] : values) session.values().set(name, value);
-  for (const auto& [name, value] : deviceValues) device.set(name, value);
-  return {true, hadDevice};
+  LoadedState loaded{true, std::nullopt};
+  if (state.contains("device")) loaded.device = state["device"];
+  return loaded;
 }
 
-void saveState(const std::string& path, const ValueStore& values, const DeviceStore& device) {
-  const json state = {{"values", writeSection(values.all())},
-                      {"device", writeSection(device.all())}};
+void saveState(const std::string& path, const ValueStore& values, const json& device) {
+  const json state = {{"values", writeSection(values.all())}, {"device", device}};
   writeFileAtomically(path, state.dump(2) + "\n");
 }
 

@@ -62,19 +62,32 @@ std::string trimmed(const std::string& text, size_t begin, size_t end) {
 
 }  // namespace
 
-std::string cp1252ToUtf8(const std::string& bytes) {
-  std::string out;
-  out.reserve(bytes.size());
-  for (unsigned char c : bytes) {
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else if (c < 0xA0) {
+// Runs of ASCII go over in one piece; only the bytes above 0x7F are
+// converted one by one.
+void appendCp1252AsUtf8(std::string& out, std::string_view bytes) {
+  size_t ascii = 0;  // start of the current ASCII run
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    const auto c = static_cast<unsigned char>(bytes[i]);
+    if (c < 0x80) continue;
+    out.append(bytes.data() + ascii, i - ascii);
+    ascii = i + 1;
+    if (c < 0xA0) {
       const char32_t cp = kHighControls[c - 0x80];
       appendUtf8(out, cp ? cp : 0xFFFD);
     } else {
       appendUtf8(out, c);
     }
   }
+  out.append(bytes.data() + ascii, bytes.size() - ascii);
+}
+
+std::string cp1252ToUtf8(const std::string& bytes) {
+  // The exact size ahead: one reservation (none for short ASCII), no regrowth.
+  size_t size = bytes.size();
+  for (unsigned char c : bytes) size += c < 0x80 ? 0 : (c < 0xA0 ? 2 : 1);
+  std::string out;
+  out.reserve(size);
+  appendCp1252AsUtf8(out, bytes);
   return out;
 }
 

@@ -4,10 +4,13 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace host {
 
 std::string cp1252ToUtf8(const std::string& bytes);
+// Appends the UTF-8 form of Windows-1252 bytes to `out`.
+void appendCp1252AsUtf8(std::string& out, std::string_view bytes);
 
 // The section of one language ("en", "de", "fr", "it", "es"; Spanish may be
 // tagged "sp"), without the blanks that separate it from the next section.

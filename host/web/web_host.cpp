@@ -1,19 +1,42 @@
 #include "host/web/web_host.h"
 
-#include <filesystem>
-
+#include "host/core/commission_json.h"
+#include "host/core/edit_run.h"
 #include "host/core/errors.h"
+#include "host/core/item_view.h"
 #include "host/core/method_dialogs.h"
 #include "host/core/method_services.h"
 #include "host/core/null_method_services.h"
-#include "host/core/state_file.h"
-#include "host/core/store_transfers.h"
+#include "host/core/project_file.h"
 #include "host/core/text.h"
+#include "host/core/transfers.h"
 #include "host/core/value_check.h"
 
 namespace host::web {
 
 using json = nlohmann::json;
+
+namespace {
+
+// The device of the device file; the server locks the file for each load
+// and save, not for its whole life.
+LocalDevice openedDevice(const std::string& file) {
+  try {
+    return LocalDevice(file, LocalDevice::Locking::kEachAccess);
+  } catch (const std::invalid_argument& e) {
+    throw UsageError(e.what());
+  }
+}
+
+const ItemEntry* entryNamed(Session& session, const std::string& utf8Name) {
+  try {
+    return session.find(utf8ToCp1252(utf8Name));
+  } catch (const std::invalid_argument&) {
+    return nullptr;
+  }
+}
+
+}  // namespace
 
 // A running job's dialogs, shown on the page: each waits for the page's
 // answer. Abort (from the dialog or the page) makes the method's next
@@ -60,7 +83,7 @@ class WebHost::PageDialogs final : public MethodDialogs {
  private:
   // The value checker's verdict on an entered text; empty when it fits.
   std::string checked(const std::string& variable, const std::string& text) {
-    const ItemEntry* entry = host_.session_.find(utf8ToCp1252(variable));
+    const ItemEntry* entry = entryNamed(host_.session_, variable);
     if (entry == nullptr) return "no variable " + variable;
     try {
       checkedValueFromText(host_.session_, *entry, text, language_);
@@ -78,17 +101,13 @@ class WebHost::PageDialogs final : public MethodDialogs {
   std::string language_;
 };
 
-WebHost::WebHost(Session& session, std::string projectFile)
-    : session_(session), projectFile_(std::move(projectFile)) {
-  LoadedState loaded;
-  if (!projectFile_.empty()) {
-    try {
-      loaded = loadState(projectFile_, session_, device_);
-    } catch (const std::invalid_argument& e) {
-      throw UsageError(e.what());
-    }
-  }
-  if (!loaded.hadDevice) device_.seed(session_.values());
+WebHost::WebHost(Session& session, HostSettings settings, Files files)
+    : session_(session),
+      settings_(settings),
+      files_(std::move(files)),
+      device_(openedDevice(files_.device)),
+      access_(session_, device_.channel()),
+      port_(access_) {
   jobState_ = {{"status", "idle"}};
 }
 
@@ -111,41 +130,56 @@ void WebHost::publish(const std::function<void(json&)>& change) {
   stateChanged_.notify_all();
 }
 
-json WebHost::editValue(const std::string& name, const std::string& text, const std::string& target,
-                        const std::string& language) {
-  json view;
-  {
-    std::unique_lock lock(core_);
-    if (jobRunning_) throw Busy();
-    const ItemEntry* entry = nullptr;
-    try {
-      entry = session_.find(utf8ToCp1252(name));
-    } catch (const std::invalid_argument&) {
-    }
-    if (entry == nullptr || entry->kindCode != DDKIND_VARIABLE)
-      throw NotFound("no variable " + name);
-    std::unique_ptr<CDDObject> object = session_.calculate(*entry);
-    if (!object->CastToVariable()->getHandling(DDHANDLING_WRITE).value_or(true))
-      throw UsageError(name + " cannot be written now");
-    const CDDCommonVariant value = checkedValueFromText(session_, *entry, text, language);
-    session_.values().set(entry->name, value);
-    const auto inDevice = device_.get(entry->name);
-    if (target == "device") {
-      device_.set(entry->name, value);
-      changedOffline_.erase(entry->name);
-    } else if (inDevice && *inDevice == value) {
-      changedOffline_.erase(entry->name);
-    } else {
-      changedOffline_.insert(entry->name);
-    }
-    view = parameterView({session_, &device_, &changedOffline_, language}, *entry);
-  }
+void WebHost::valuesChanged() {
   {
     std::lock_guard lock(stateMutex_);
     ++changes_;
     ++version_;
   }
   stateChanged_.notify_all();
+}
+
+void WebHost::save() {
+  if (!files_.project.empty()) saveProject(files_.project, session_.values(), settings_);
+  device_.save();
+}
+
+json WebHost::editValue(const std::string& name, const std::string& text, bool online,
+                        const std::string& language) {
+  json view;
+  {
+    std::unique_lock lock(core_);
+    if (jobRunning_) throw Busy();
+    const ItemEntry* entry = entryNamed(session_, name);
+    const bool busAddress = name == kBusAddressName;
+    if (!busAddress && (entry == nullptr || entry->kindCode != DDKIND_VARIABLE))
+      throw NotFound("no variable " + name);
+    const std::vector<EditOutcome> outcomes =
+        runEdits(session_, settings_, online ? &access_ : nullptr, {{name, text}}, language);
+    const EditOutcome& outcome = outcomes.back();
+    for (const ValueChange& change : outcome.dataSet) {
+      if (online)
+        changedOffline_.erase(change.name);
+      else
+        changedOffline_.insert(change.name);
+    }
+    if (online && outcome.accepted()) changedOffline_.erase(name);
+    if (!outcome.dataSet.empty() || !outcome.commands.empty()) save();
+    if (!outcome.accepted()) {
+      if (outcome.failed) throw DeviceFailed(outcome.refusal);
+      throw UsageError(outcome.refusal);
+    }
+    if (busAddress) {
+      view = busAddressView(session_, settings_, language);
+    } else {
+      std::optional<DeviceReading> reading;
+      if (online) reading = readFromDevice(session_, port_, {entry->name});
+      view = parameterView({session_, reading ? &*reading : nullptr, &changedOffline_, language},
+                           *entry);
+    }
+    view["edit"] = editOutcomeJson(session_, outcome);
+  }
+  valuesChanged();
   return view;
 }
 
@@ -174,6 +208,11 @@ void WebHost::runJob(std::string kind, std::string name, std::string language,
       result = {{"error", e.what()}};
     }
     session_.methodServicesFactory = [](CalculationContext*) { return new NullMethodServices(); };
+    try {
+      save();
+    } catch (const std::exception& e) {
+      result["saveError"] = e.what();
+    }
     jobLock_ = nullptr;
     jobRunning_ = false;
     hold.unlock();
@@ -213,14 +252,10 @@ std::optional<WebHost::DialogAnswer> WebHost::ask(json dialog) {
 }
 
 void WebHost::startMethod(const std::string& name, const std::string& language) {
-  const ItemEntry* entry = nullptr;
-  try {
-    entry = session_.find(utf8ToCp1252(name));  // the catalogue does not change
-  } catch (const std::invalid_argument&) {
-  }
+  const ItemEntry* entry = entryNamed(session_, name);  // the catalogue does not change
   if (entry == nullptr || entry->kindCode != DDKIND_METHOD) throw NotFound("no method " + name);
   runJob("method", name, language, [this, entry, language](PageDialogs& dialogs) {
-    MethodRunHost runHost(session_, device_, dialogs);
+    MethodRunHost runHost(session_, access_, dialogs);
     runHost.language = language;
     dialogs.run = &runHost;
     session_.methodServicesFactory = [&runHost](CalculationContext*) {
@@ -243,32 +278,31 @@ void WebHost::startTransfer(const std::string& kind, const std::string& language
   if (kind != "upload" && kind != "download" && kind != "compare")
     throw NotFound("no transfer " + kind);
   runJob(kind, kind, language, [this, kind, language](PageDialogs& dialogs) {
-    MethodRunHost runHost(session_, device_, dialogs);
+    if (kind == "compare") {
+      publish([](json& job) { job["progress"] = {{"done", 0}, {"total", 1}, {"current", ""}}; });
+      const json rows = comparisonJson(compareWithDevice(session_, port_, language));
+      size_t differ = 0;
+      for (const json& row : rows) differ += row["differs"].get<bool>() ? 1 : 0;
+      publish([](json& job) { job["progress"] = {{"done", 1}, {"total", 1}, {"current", ""}}; });
+      return json{{"ok", true}, {"parameters", rows}, {"differ", differ}};
+    }
+    MethodRunHost runHost(session_, access_, dialogs);
     runHost.language = language;
     dialogs.run = &runHost;
-    session_.methodServicesFactory = [&runHost](CalculationContext*) {
-      return new HostMethodServices(runHost);
-    };
-    TransferHooks hooks;
-    hooks.runAction = [this](const ItemEntry& method) {
-      return session_.executeMethod(method, false, nullptr);
-    };
-    hooks.progress = [this](size_t done, size_t total, const std::string& name) {
+    ActionRunner actions(runHost);
+    const ProgressCallback progress = [this](const TransferProgress& p) {
       publish([&](json& job) {
-        job["progress"] = {{"done", done}, {"total", total}, {"current", name}};
+        job["progress"] = {{"done", p.done}, {"total", p.total}, {"current", p.variable}};
       });
     };
-    TransferOutcome outcome;
-    if (kind == "upload") {
-      outcome = uploadFromDevice(session_, device_, hooks);
-      for (const std::string& name : outcome.moved) changedOffline_.erase(name);
-    } else if (kind == "download") {
-      outcome = downloadToDevice(session_, device_, hooks);
-      for (const std::string& name : outcome.moved) changedOffline_.erase(name);
-    } else {
-      outcome = compareWithDevice(session_, device_, hooks);
-    }
-    return json{{"ok", outcome.ok}, {"items", outcome.items}, {"transcript", runHost.transcript}};
+    const TransferResult result = kind == "upload"
+                                      ? uploadFromDevice(session_, actions, port_, progress)
+                                      : downloadToDevice(session_, actions, port_, progress);
+    for (const std::string& name : result.moved) changedOffline_.erase(name);
+    json out = transferResultJson(result);
+    out["ok"] = result.ok();
+    out["transcript"] = runHost.transcript;
+    return out;
   });
 }
 
@@ -307,13 +341,8 @@ void WebHost::shutdown() {
   }
   stateChanged_.notify_all();
   if (job_.joinable()) job_.join();
-  saveProject();
-}
-
-void WebHost::saveProject() {
-  if (projectFile_.empty()) return;
   std::lock_guard lock(core_);
-  saveState(projectFile_, session_.values(), device_);
+  save();
 }
 
 }  // namespace host::web

@@ -6,15 +6,15 @@
 #include <fstream>
 #include <sstream>
 
-#include "host/core/display_label.h"
 #include "host/core/errors.h"
+#include "host/core/host_items.h"
 #include "host/core/item_view.h"
 #include "host/core/json_output.h"
 #include "host/core/module_info.h"
 #include "host/core/text.h"
-#include "host/core/value_store.h"
 #include "host/web/embedded_assets.h"
 #include "host/web/web_security.h"
+#include "host/web/web_views.h"
 
 namespace host::web {
 
@@ -55,6 +55,8 @@ httplib::Server::Handler guarded(Handler handler) {
       sendError(response, 404, e.what());
     } catch (const Busy& e) {
       sendError(response, 409, e.what());
+    } catch (const DeviceFailed& e) {
+      sendError(response, 502, e.what());
     } catch (const std::exception& e) {
       sendError(response, 500, e.what());
     }
@@ -68,15 +70,8 @@ json body(const httplib::Request& request) {
   return parsed;
 }
 
-// The catalogue entry of a name in a URL, of the wanted kind.
-const ItemEntry& itemNamed(Session& session, const std::string& name) {
-  const ItemEntry* entry = nullptr;
-  try {
-    entry = session.find(utf8ToCp1252(name));
-  } catch (const std::invalid_argument&) {
-  }
-  if (entry == nullptr) throw NotFound("no item " + name);
-  return *entry;
+bool onlineView(const httplib::Request& request) {
+  return request.get_param_value("online") == "1";
 }
 
 std::string fileText(const std::string& path) {
@@ -84,18 +79,6 @@ std::string fileText(const std::string& path) {
   std::ostringstream out;
   out << in.rdbuf();
   return out.str();
-}
-
-json methodView(Session& session, const ItemEntry& entry, const std::string& language) {
-  std::unique_ptr<CDDObject> object = session.calculate(entry);
-  const CDDMethod& method = *object->CastToMethod();
-  json out = {{"name", cp1252ToUtf8(entry.name)}, {"kind", "method"}};
-  const DisplayLabel label =
-      displayLabel(method.getLabel() ? method.getLabel()->bytes() : "", language, entry.name);
-  out["label"] = label.text;
-  if (method.getHelp()) out["help"] = displayText(method.getHelp()->bytes(), language);
-  out["valid"] = session.validity(entry);
-  return out;
 }
 
 }  // namespace
@@ -148,28 +131,12 @@ json WebServer::identity(const std::string& language) {
   // What the device itself says about who it is; left out while a job
   // holds the session, so the header still loads.
   try {
-    readDeviceFacts(out, language);
+    out["device"] =
+        host_.withSession([&](HostState& state) { return deviceFacts(state, language); });
   } catch (const Busy&) {
     out["busy"] = true;
   }
   return out;
-}
-
-void WebServer::readDeviceFacts(json& out, const std::string& language) {
-  host_.withSession([&](Session& session, DeviceStore& device, std::set<std::string>&) {
-    const ViewSources sources{session, &device, nullptr, language};
-    for (const auto& [key, name] :
-         {std::pair{"softwareRevision", "phys_software_rev"},
-          std::pair{"hardwareRevision", "phys_hardware_rev"},
-          std::pair{"busAddress", "phys_dev_bus_addr"}, std::pair{"tag", "phys_tag_desc"}}) {
-      const ItemEntry* item = session.find(name);
-      if (item == nullptr) continue;
-      const json view = parameterView(sources, *item);
-      out["device"][key] = view.contains("device") ? view["device"]["shownValue"]
-                                                   : view.value("shownValue", json(""));
-    }
-    return 0;
-  });
 }
 
 void WebServer::routes() {
@@ -200,26 +167,24 @@ void WebServer::routes() {
   s.Get(R"(/api/menus/([^/]+))",
         guarded([this, lang](const httplib::Request& r, httplib::Response& w) {
           const std::string language = lang(r);
-          sendJson(w, host_.withSession([&](Session& session, DeviceStore& device,
-                                            std::set<std::string>& changed) {
-            const ItemEntry& entry = itemNamed(session, r.matches[1]);
-            if (entry.kindCode != DDKIND_MENU)
-              throw NotFound(std::string(r.matches[1]) + " is no menu");
-            return menuView({session, &device, &changed, language}, entry);
-          }));
+          const std::string name = r.matches[1];
+          sendJson(w, host_.withSession(
+                          [&](HostState& state) { return menuNamed(state, name, language); }));
         }));
 
   s.Get(R"(/api/items/([^/]+))",
         guarded([this, lang](const httplib::Request& r, httplib::Response& w) {
           const std::string language = lang(r);
-          sendJson(w, host_.withSession([&](Session& session, DeviceStore& device,
-                                            std::set<std::string>& changed) {
-            const ItemEntry& entry = itemNamed(session, r.matches[1]);
-            const ViewSources sources{session, &device, &changed, language};
-            if (entry.kindCode == DDKIND_VARIABLE) return parameterView(sources, entry);
-            if (entry.kindCode == DDKIND_MENU) return menuView(sources, entry);
-            if (entry.kindCode == DDKIND_METHOD) return methodView(session, entry, language);
-            std::unique_ptr<CDDObject> object = session.calculate(entry);
+          const std::string name = r.matches[1];
+          sendJson(w, host_.withSession([&](HostState& state) {
+            if (name == kBusAddressName)
+              return busAddressView(state.session, state.settings, language);
+            const ItemEntry& entry = itemNamed(state.session, name);
+            if (entry.kindCode == DDKIND_VARIABLE)
+              return valuesView(state, {name}, onlineView(r), language)[0];
+            if (entry.kindCode == DDKIND_MENU) return menuNamed(state, name, language);
+            if (entry.kindCode == DDKIND_METHOD) return methodView(state.session, entry, language);
+            std::unique_ptr<CDDObject> object = state.session.calculate(entry);
             return itemJson(*object, std::nullopt);
           }));
         }));
@@ -230,16 +195,8 @@ void WebServer::routes() {
           std::stringstream list(r.get_param_value("names"));
           for (std::string name; std::getline(list, name, ',');)
             if (!name.empty()) names.push_back(name);
-          sendJson(w, host_.withSession([&](Session& session, DeviceStore& device,
-                                            std::set<std::string>& changed) {
-            const ViewSources sources{session, &device, &changed, language};
-            json values = json::array();
-            for (const std::string& name : names) {
-              const ItemEntry& entry = itemNamed(session, name);
-              if (entry.kindCode != DDKIND_VARIABLE) throw NotFound(name + " is no variable");
-              values.push_back(parameterView(sources, entry));
-            }
-            return json{{"values", values}};
+          sendJson(w, host_.withSession([&](HostState& state) {
+            return json{{"values", valuesView(state, names, onlineView(r), language)}};
           }));
         }));
 
@@ -251,19 +208,18 @@ void WebServer::routes() {
           const std::string target = request.value("target", "offline");
           if (target != "offline" && target != "device")
             throw UsageError("target must be \"offline\" or \"device\"");
-          sendJson(w, host_.editValue(r.matches[1], text, target, lang(r)));
+          sendJson(w, host_.editValue(r.matches[1], text, target == "device", lang(r)));
         }));
 
   s.Get("/api/methods", guarded([this, lang](const httplib::Request& r, httplib::Response& w) {
           const std::string language = lang(r);
-          sendJson(w,
-                   host_.withSession([&](Session& session, DeviceStore&, std::set<std::string>&) {
-                     json methods = json::array();
-                     for (const ItemEntry& entry : session.items())
-                       if (entry.kindCode == DDKIND_METHOD)
-                         methods.push_back(methodView(session, entry, language));
-                     return json{{"methods", methods}};
-                   }));
+          sendJson(w, host_.withSession([&](HostState& state) {
+            json methods = json::array();
+            for (const ItemEntry& entry : state.session.items())
+              if (entry.kindCode == DDKIND_METHOD)
+                methods.push_back(methodView(state.session, entry, language));
+            return json{{"methods", methods}};
+          }));
         }));
 
   s.Post(R"(/api/methods/([^/]+))",
@@ -306,28 +262,11 @@ void WebServer::routes() {
            sendJson(w, host_.state(0, std::chrono::milliseconds(0)));
          }));
 
+  // Diagnosis and process value as the device reports them now.
   s.Get("/api/diagnosis", guarded([this, lang](const httplib::Request& r, httplib::Response& w) {
           const std::string language = lang(r);
-          sendJson(w, host_.withSession([&](Session& session, DeviceStore& device,
-                                            std::set<std::string>& changed) {
-            const ViewSources sources{session, &device, &changed, language};
-            json out = json::object();
-            for (const char* name : {"phys_diagnosis", "phys_diagnosis_extension"}) {
-              const ItemEntry* entry = session.find(name);
-              if (entry == nullptr) continue;
-              auto value = device.get(name);
-              if (!value) value = session.values().get(name);
-              json view = parameterView(sources, *entry);
-              view["setBits"] = value ? setBitsView(sources, *entry, *value) : json::array();
-              out[name] = view;
-            }
-            for (const char* name :
-                 {"trans1_DI_value", "trans1_DI_status_quality", "trans1_DI_status_limit"}) {
-              if (const ItemEntry* entry = session.find(name))
-                out[name] = parameterView(sources, *entry);
-            }
-            return out;
-          }));
+          sendJson(w, host_.withSession(
+                          [&](HostState& state) { return diagnosisView(state, language); }));
         }));
 
   // The module's own files: its pictures and its help page, and the

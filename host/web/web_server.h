@@ -46,7 +46,6 @@ class WebServer {
   void routes();
   std::string languageOf(const std::string& requested) const;
   nlohmann::json identity(const std::string& language);
-  void readDeviceFacts(nlohmann::json& out, const std::string& language);
 
   WebHost& host_;
   Session& session_;

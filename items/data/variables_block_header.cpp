@@ -205,8 +205,12 @@ const ConditionalEnumeration kTransducerClasses{
     .closing = kReservedClassValues,
 };
 
+// The function block's class carries its Spanish part under the usual tag;
+// only the transducer's binary class keeps the description's "sp".
 const EnumeratorRow kFunctionClasses[] = {
-    {2, kDiscreteInputText},
+    {2,
+     "Discrete Input  |de|Diskreter Eingang  |fr|Entr\xe9"
+     "e TOR  |it|Ingresso digitale  |es|Entrada digital"},
     {250, "Not used  |de|Nicht benutzt  |fr|Non utilis\xe9  |it|Non utilizzato  |es|No utilizado"},
     {251, "None  |de|Keine  |fr|Aucun  |it|Nessuno  |es|Ninguno"},
     {252, "Unknown  |de|Unbekannt  |fr|Inconnu  |it|Sconosciuto  |es|Desconocido"},

@@ -1,5 +1,8 @@
 #include "ddlib/variant.h"
 
+#include <climits>
+#include <cmath>
+
 CDDCommonVariant::~CDDCommonVariant() = default;
 
 bool CDDCommonVariant::getBool() const {
@@ -7,8 +10,24 @@ bool CDDCommonVariant::getBool() const {
 }
 
 int CDDCommonVariant::getInt() const {
-  return static_cast<int>(getLong());
+  const long value = getLong();
+  if (value > INT_MAX) return INT_MAX;
+  if (value < INT_MIN) return INT_MIN;
+  return static_cast<int>(value);
 }
+
+namespace {
+
+// A real as the nearest long: a cast of one beyond the range (or of NaN) is
+// undefined, so the ends of the range stand for what lies beyond them.
+long saturatedLong(double real) {
+  if (std::isnan(real)) return 0;
+  if (real >= static_cast<double>(LONG_MAX)) return LONG_MAX;
+  if (real <= static_cast<double>(LONG_MIN)) return LONG_MIN;
+  return static_cast<long>(real);
+}
+
+}  // namespace
 
 long CDDCommonVariant::getLong() const {
   switch (type_) {
@@ -17,7 +36,7 @@ long CDDCommonVariant::getLong() const {
     case Long:
       return integer_;
     case Double:
-      return static_cast<long>(real_);
+      return saturatedLong(real_);
     default:
       return 0;
   }

@@ -91,6 +91,16 @@ test('an enumeration and a number are changed, a refused number explained', asyn
   await shot('04-edited');
 });
 
+test('a parameter the module locks is greyed with the module\'s reason', async () => {
+  await page.getByRole('tab', { name: 'Sensor Data' }).click();
+  const locked = page.locator('.param[data-name="trans1_frequency_switch_low_hd"]');
+  await locked.locator('.marks').filter({ hasText: 'read-only while phys_write_locking is 5672' }).waitFor();
+  assert.ok(await locked.locator('input').isDisabled(), 'the locked parameter has no editor');
+  // The density switch changed offline makes the low-density points valid.
+  assert.ok(await page.locator('#edit-trans1_frequency_switch_low_ld').isEnabled());
+  await shot('04b-locked-reason');
+});
+
 test('download, then compare finds no difference', async () => {
   await page.getByRole('button', { name: 'Übertragung' }).click();
   await page.locator('#transfer-download').click();

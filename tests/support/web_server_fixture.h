@@ -11,6 +11,7 @@
 #include <string>
 #include <thread>
 
+#include "host/core/project_file.h"
 #include "host/core/session.h"
 #include "host/core/trace.h"
 #include "host/web/web_host.h"
@@ -30,7 +31,10 @@ class ServerFixture : public ::testing::Test {
   void SetUp() override {
     session = std::make_unique<host::Session>(DD_MODULE_PATH, trace);
     session->open();
-    host = std::make_unique<host::web::WebHost>(*session, project);
+    host::HostSettings settings;
+    if (!project.empty()) settings = host::loadProject(project, *session);
+    host = std::make_unique<host::web::WebHost>(*session, settings,
+                                                host::web::WebHost::Files{project, deviceFile});
     host::web::ServerOptions options;
     options.token = "test-token-0123456789";
     server = std::make_unique<host::web::WebServer>(*host, *session, options);
@@ -74,7 +78,8 @@ class ServerFixture : public ::testing::Test {
   }
 
   host::Trace trace;
-  std::string project;
+  std::string project;     // set before SetUp for a server on a project file
+  std::string deviceFile;  // likewise for a device file
   std::unique_ptr<host::Session> session;
   std::unique_ptr<host::web::WebHost> host;
   std::unique_ptr<host::web::WebServer> server;

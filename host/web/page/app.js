@@ -188,7 +188,8 @@ function parameterRow(item) {
 async function fillValues(variables) {
   if (!variables.length) return;
   const names = [...new Set(variables.map((v) => v.name))];
-  const { values } = await api('GET', `/api/values?names=${names.map(encodeURIComponent).join(',')}`);
+  const online = ui.mode === 'online' ? '&online=1' : '';
+  const { values } = await api('GET', `/api/values?names=${names.map(encodeURIComponent).join(',')}${online}`);
   const byName = Object.fromEntries(values.map((v) => [v.name, v]));
   for (const v of variables) fillRow(v.row, byName[v.name], v.readOnly);
 }
@@ -197,7 +198,7 @@ function fillRow(row, p, menuReadOnly) {
   const online = ui.mode === 'online';
   const shown = online && p.device ? p.device : p;
   const readOnly = menuReadOnly || !p.writable;
-  const reason = menuReadOnly ? 'read-only in this menu' : p.reason;
+  const reason = p.writable ? 'read-only in this menu' : p.reason;
   const focused = row.contains(document.activeElement) ? document.activeElement.id : null;
   row.classList.toggle('readonly', readOnly);
   row.classList.toggle('invalid', p.valid === false);
@@ -209,7 +210,8 @@ function fillRow(row, p, menuReadOnly) {
   if (focused && document.getElementById(focused)) document.getElementById(focused).focus();
   const marks = [];
   if (readOnly) marks.push(el('span', { title: reason }, reason));
-  if (p.valid === false) marks.push(el('span', {}, 'not valid now'));
+  if (p.valid === false && !readOnly) marks.push(el('span', {}, 'not valid now'));
+  if (online && p.deviceError) marks.push(el('span', { class: 'error' }, p.deviceError));
   if (!online && p.changedOffline) marks.push(el('span', { class: 'mark-changed', title: 'changed offline, not yet written to the device' }, '● changed'));
   if (online && p.differsFromDevice) marks.push(el('span', { class: 'mark-differs', title: `offline value: ${p.shownValue}` }, '≠ project'));
   row.querySelector('.marks').replaceChildren(...marks.flatMap((m, i) => (i ? [' ', m] : [m])));
@@ -399,13 +401,23 @@ function showTransferState(job) {
   if (!result || job.status !== 'done' || !job.result) return;
   const r = job.result;
   if (r.error) return result.replaceChildren(el('p', { role: 'alert' }, `${job.kind} failed: ${r.error}`));
-  const rows = (r.items || []).map((i) => el('tr', {}, el('td', { text: i.name }),
-    el('td', { text: JSON.stringify(i.host ?? i.value) }), el('td', { text: i.device ? JSON.stringify(i.device) : '' })));
-  const summary = job.kind === 'compare'
-    ? (rows.length ? `${rows.length} parameters differ` : 'No difference between project and device')
-    : `${job.kind} ${r.ok ? 'done' : 'reported a failure'}: ${rows.length} parameters`;
+  const cell = (value) => el('td', { text: value == null ? '–' : String(Object.values(value)[0]) });
+  let summary;
+  let rows = [];
+  if (job.kind === 'compare') {
+    const differing = (r.parameters || []).filter((p) => p.differs);
+    summary = differing.length ? `${differing.length} of ${r.parameters.length} parameters differ`
+      : `No difference between project and device (${r.parameters.length} parameters)`;
+    rows = differing.map((p) => el('tr', {}, el('td', { text: p.label || p.name, title: p.name }),
+      cell(p.offline), p.error ? el('td', { class: 'error', text: p.error }) : cell(p.device)));
+  } else {
+    summary = `${job.kind} ${r.ok ? 'done' : 'reported a failure'}: ${r.moved.length} parameters`;
+    rows = [...r.moved.map((name) => el('tr', {}, el('td', { text: name }), el('td', { text: 'moved' }), el('td'))),
+      ...r.errors.map((error) => el('tr', {}, el('td', { class: 'error', text: error }), el('td'), el('td')))];
+  }
+  const head = job.kind === 'compare' ? ['Parameter', 'Project', 'Device'] : ['Parameter', '', ''];
   result.replaceChildren(el('p', { id: 'transfer-summary', role: 'status' }, summary),
-    rows.length ? el('table', { class: 'result' }, el('tr', {}, el('th', { text: 'Parameter' }), el('th', { text: 'Project' }), el('th', { text: 'Device' })), ...rows) : '');
+    rows.length ? el('table', { class: 'result' }, el('tr', {}, ...head.map((h) => el('th', { text: h }))), ...rows) : '');
 }
 
 // ---- procedures: every method of the device

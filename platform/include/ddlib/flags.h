@@ -17,9 +17,13 @@ class CDDFlags {
     put_ |= bit;
     set_ = set ? (set_ | bit) : (set_ & ~bit);
   }
-  bool isPut(int code) const noexcept { return code >= 0 && code < kCodeCount && (put_ >> code) & 1U; }
+  bool isPut(int code) const noexcept {
+    return code >= 0 && code < kCodeCount && (put_ >> code) & 1U;
+  }
   // True only when the code was put and its last value was true.
-  bool isSet(int code) const noexcept { return code >= 0 && code < kCodeCount && (set_ >> code) & 1U; }
+  bool isSet(int code) const noexcept {
+    return code >= 0 && code < kCodeCount && (set_ >> code) & 1U;
+  }
   // Bit n stands for code n.
   uint32_t putMask() const noexcept { return put_; }
   uint32_t setMask() const noexcept { return set_; }

@@ -2,6 +2,8 @@
 // and the kinds this library knows but which carry no attributes of their own.
 #pragma once
 
+#include <utility>
+
 #include <memory>
 #include <optional>
 #include <vector>
@@ -52,6 +54,7 @@ class DDLIB_API CDDRefresh : public CDDObject {
 class DDLIB_API CDDMember {
  public:
   explicit CDDMember(const CStrPP& name) : name_(name) {}
+  explicit CDDMember(CStrPP&& name) : name_(std::move(name)) {}
   CDDMember(const CDDMember&) = default;
   CDDMember& operator=(const CDDMember&) = default;
   CDDMember(CDDMember&&) noexcept = default;
@@ -60,7 +63,9 @@ class DDLIB_API CDDMember {
 
   void putDefinition(const CDDDefinition& definition) { definition_ = definition; }
   void putDescription(const CStrPP& text) { description_ = text; }
+  void putDescription(CStrPP&& text) { description_ = std::move(text); }
   void putHelp(const CStrPP& text) { help_ = text; }
+  void putHelp(CStrPP&& text) { help_ = std::move(text); }
   const CStrPP& getName() const { return name_; }
   const CDDDefinition& getDefinition() const { return definition_; }
   const CStrPP& getDescription() const { return description_; }
@@ -101,6 +106,7 @@ class DDLIB_API CDDCollection : public CDDObject {
   CDDCollection* CastToCollection() override { return this; }
 
   void putLabel(const CStrPP& text) { label_ = text; }
+  void putLabel(CStrPP&& text) { label_ = std::move(text); }
   const std::optional<CStrPP>& getLabel() const { return label_; }
   // Takes ownership of the set.
   void setMemberSet(CDDMemberSet* set) { members_.reset(set); }

@@ -1,6 +1,8 @@
 // Menus: access, texts, action lists and the ordered menu items.
 #pragma once
 
+#include <utility>
+
 #include <memory>
 #include <optional>
 #include <vector>
@@ -20,7 +22,9 @@ class DDLIB_API CDDMenuItem {
 
   void putDefinition(const CDDDefinition& definition) { definition_ = definition; }
   void putDescription(const CStrPP& text) { description_ = text; }
+  void putDescription(CStrPP&& text) { description_ = std::move(text); }
   void putHelp(const CStrPP& text) { help_ = text; }
+  void putHelp(CStrPP&& text) { help_ = std::move(text); }
   void putQualification(enumDDMenuItemQualificationType code, bool set) {
     qualifications_.put(code, set);
   }
@@ -66,7 +70,9 @@ class DDLIB_API CDDMenu : public CDDObject {
 
   void putAccess(enumDDAccessType access) { access_ = access; }
   void putLabel(const CStrPP& text) { label_ = text; }
+  void putLabel(CStrPP&& text) { label_ = std::move(text); }
   void putHelp(const CStrPP& text) { help_ = text; }
+  void putHelp(CStrPP&& text) { help_ = std::move(text); }
   // Take ownership of the lists.
   void setPreReadActions(CDDDefinitionList* list) { preRead_.reset(list); }
   void setPreWriteActions(CDDDefinitionList* list) { preWrite_.reset(list); }

@@ -1,6 +1,8 @@
 // Methods: class flags, access, texts and validity.
 #pragma once
 
+#include <utility>
+
 #include <memory>
 #include <optional>
 
@@ -38,7 +40,9 @@ class DDLIB_API CDDMethod : public CDDObject {
   CDDMethodClass* getClass() { return &class_; }
   void putAccess(enumDDAccessType access) { access_ = access; }
   void putLabel(const CStrPP& text) { label_ = text; }
+  void putLabel(CStrPP&& text) { label_ = std::move(text); }
   void putHelp(const CStrPP& text) { help_ = text; }
+  void putHelp(CStrPP&& text) { help_ = std::move(text); }
   void putValidity(bool valid) { validity_ = valid; }
 
   const CDDMethodClass& classInfo() const { return class_; }

@@ -2,6 +2,8 @@
 // enumerators and bit enumerators.
 #pragma once
 
+#include <utility>
+
 #include <map>
 #include <memory>
 #include <optional>
@@ -44,7 +46,9 @@ class DDLIB_API CDDEnumerator {
 
   void putValue(long value) { value_ = value; }
   void putDescription(const CStrPP& text) { description_ = text; }
+  void putDescription(CStrPP&& text) { description_ = std::move(text); }
   void putHelp(const CStrPP& text) { help_ = text; }
+  void putHelp(CStrPP&& text) { help_ = std::move(text); }
   long getValue() const { return value_; }
   const CStrPP& getDescription() const { return description_; }
   const CStrPP& getHelp() const { return help_; }
@@ -82,7 +86,9 @@ class DDLIB_API CDDBitEnumerator {
   virtual ~CDDBitEnumerator();
 
   void putDescription(const CStrPP& text) { description_ = text; }
+  void putDescription(CStrPP&& text) { description_ = std::move(text); }
   void putHelp(const CStrPP& text) { help_ = text; }
+  void putHelp(CStrPP&& text) { help_ = std::move(text); }
   void putMethod(const CDDDefinition& method) { method_ = method; }
   long getValue() const { return value_; }
   const CStrPP& getDescription() const { return description_; }
@@ -127,7 +133,9 @@ class DDLIB_API CDDType {
   void putSize(int size) { size_ = size; }
   void putScalingFactor(double factor) { scalingFactor_ = factor; }
   void putDisplayFormat(const CStrPP& format) { displayFormat_ = format; }
+  void putDisplayFormat(CStrPP&& format) { displayFormat_ = std::move(format); }
   void putEditFormat(const CStrPP& format) { editFormat_ = format; }
+  void putEditFormat(CStrPP&& format) { editFormat_ = std::move(format); }
   void putMaxRangeNo(int range) { maxRangeNo_ = range; }
   void putMinValues(int range, const CDDCommonVariant& value) { minValues_[range] = value; }
   void putMaxValues(int range, const CDDCommonVariant& value) { maxValues_[range] = value; }
@@ -176,13 +184,16 @@ class DDLIB_API CDDVariable : public CDDObject {
   CDDVariable* CastToVariable() override { return this; }
 
   void putLabel(const CStrPP& text) { label_ = text; }
+  void putLabel(CStrPP&& text) { label_ = std::move(text); }
   void putHelp(const CStrPP& text) { help_ = text; }
+  void putHelp(CStrPP&& text) { help_ = std::move(text); }
   CDDVariableClass* getClass() { return &class_; }
   void putHandling(enumDDVariableHandlingType code, bool allowed);
   // Takes ownership of the type.
   void setTypeInfo(CDDType* type) { type_.reset(type); }
   CDDType* getTypeInfo() const { return type_.get(); }
   void putConstantUnit(const CStrPP& unit) { unit_ = unit; }
+  void putConstantUnit(CStrPP&& unit) { unit_ = std::move(unit); }
   // Take ownership of the lists.
   void setPreEditActions(CDDDefinitionList* list) { preEdit_.reset(list); }
   void setPostEditActions(CDDDefinitionList* list) { postEdit_.reset(list); }

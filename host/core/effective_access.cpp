@@ -1,0 +1,139 @@
+#include "host/core/effective_access.h"
+
+#include <algorithm>
+
+#include "host/core/text.h"
+#include "host/core/variable_text.h"
+
+namespace host {
+
+namespace {
+
+// The names the module asks for while the scope lives, in order, once each.
+class ValueQuestions {
+ public:
+  explicit ValueQuestions(Session& session) : session_(session) {
+    previous_ = session_.valueQuestions;
+    session_.valueQuestions = &asked_;
+  }
+  ~ValueQuestions() { session_.valueQuestions = previous_; }
+  ValueQuestions(const ValueQuestions&) = delete;
+  ValueQuestions& operator=(const ValueQuestions&) = delete;
+
+  std::vector<std::string> names() const {
+    std::vector<std::string> unique;
+    for (const std::string& name : asked_) {
+      if (std::find(unique.begin(), unique.end(), name) == unique.end()) unique.push_back(name);
+    }
+    return unique;
+  }
+
+ private:
+  Session& session_;
+  std::vector<std::string>* previous_ = nullptr;
+  std::vector<std::string> asked_;
+};
+
+// A value changed for a question to the module, put back afterwards.
+class ProbeValue {
+ public:
+  ProbeValue(ValueStore& values, const std::string& name, const CDDCommonVariant& probe)
+      : values_(values), name_(name), saved_(values.get(name)) {
+    values_.set(name, probe);
+  }
+  ~ProbeValue() {
+    if (saved_) values_.set(name_, *saved_);
+  }
+  ProbeValue(const ProbeValue&) = delete;
+  ProbeValue& operator=(const ProbeValue&) = delete;
+
+ private:
+  ValueStore& values_;
+  std::string name_;
+  std::optional<CDDCommonVariant> saved_;
+};
+
+bool writeAllowed(const CDDVariable& variable) {
+  // A variable whose description names no handling keeps the library's
+  // default: the host lets it be written.
+  return variable.getHandling(DDHANDLING_WRITE).value_or(true);
+}
+
+bool writeAllowed(Session& session, const ItemEntry& variable) {
+  const std::unique_ptr<CDDObject> object = session.calculate(variable);
+  return writeAllowed(*object->CastToVariable());
+}
+
+// Whether the asked variable decides the handling. A variable without
+// enumerators may be compared with any number: it counts. An enumerated one
+// counts when one of its values gives write access; otherwise it was asked
+// for another attribute (a conditional enumeration, say).
+bool decidesHandling(Session& session, const ItemEntry& variable, const ItemEntry& asked) {
+  const std::unique_ptr<CDDObject> object = session.calculate(asked);
+  const CDDVariable* askedVariable = object->CastToVariable();
+  const CDDType* type = askedVariable ? askedVariable->getTypeInfo() : nullptr;
+  if (type == nullptr || type->enumerators().Count() == 0) return true;
+  for (int i = 0; i < type->enumerators().Count(); ++i) {
+    ProbeValue probe(session.values(), asked.name,
+                     CDDCommonVariant(static_cast<int>(type->enumerators().getItem(i).getValue())));
+    if (writeAllowed(session, variable)) return true;
+  }
+  return false;
+}
+
+// " while A is 1 (text) and B is 0", or "" when nothing decides.
+std::string whileClause(Session& session, const std::vector<std::string>& names,
+                        const std::string& language) {
+  std::string clause;
+  for (const std::string& name : names) {
+    const ItemEntry* entry = session.find(name);
+    const auto value = session.values().get(name);
+    if (entry == nullptr || !value) continue;
+    const std::unique_ptr<CDDObject> object = session.calculate(*entry);
+    clause += (clause.empty() ? " while " : " and ") + cp1252ToUtf8(name) + " is " +
+              valueWithMeaning(*object->CastToVariable(), *value, language);
+  }
+  return clause;
+}
+
+}  // namespace
+
+EffectiveAccess effectiveAccess(Session& session, const ItemEntry& variable, bool menuReadOnly,
+                                const std::string& language) {
+  Trace::Suspend quiet(session.trace());
+  EffectiveAccess access;
+  access.menuReadOnly = menuReadOnly;
+
+  std::vector<std::string> validityDepends;
+  {
+    ValueQuestions questions(session);
+    access.valid = session.validity(variable);
+    validityDepends = questions.names();
+  }
+  std::vector<std::string> handlingAsked;
+  {
+    ValueQuestions questions(session);
+    access.handlingReadOnly = !writeAllowed(session, variable);
+    handlingAsked = questions.names();
+  }
+  std::vector<std::string> handlingDepends;
+  for (const std::string& name : handlingAsked) {
+    const ItemEntry* asked = session.find(name);
+    if (access.handlingReadOnly && asked != nullptr && decidesHandling(session, variable, *asked)) {
+      handlingDepends.push_back(name);
+    }
+  }
+  access.writable = access.valid && !access.handlingReadOnly && !access.menuReadOnly;
+  if (!access.valid) {
+    access.reason = "invalid" + whileClause(session, validityDepends, language);
+    access.dependsOn = validityDepends;
+  } else if (access.handlingReadOnly) {
+    access.reason = "read-only" + whileClause(session, handlingDepends, language);
+    access.dependsOn = handlingDepends;
+  } else if (access.menuReadOnly) {
+    access.reason = "read-only in this menu";
+  }
+  return access;
+}
+
+}  // namespace host

@@ -1,0 +1,32 @@
+// Whether a person may write a variable here and now, and why not: the one
+// answer that `menu`, `params`, `edit` and the web page all give. It joins
+// the variable's validity, the handling the module calculates from the
+// current values, and the read-only mark of the menu that shows it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "host/core/session.h"
+
+namespace host {
+
+struct EffectiveAccess {
+  bool valid = true;
+  bool handlingReadOnly = false;  // the module's handling gives no write access
+  bool menuReadOnly = false;      // the menu marks the item read-only
+  bool writable = true;           // valid, handling writable and not marked
+  // UTF-8, empty when writable: "invalid while trans1_density_switch is 1
+  // (>0,7 g/cm3)", "read-only while phys_write_locking is 0", "read-only",
+  // "read-only in this menu".
+  std::string reason;
+  // The variables the answer depends on (Windows-1252 names).
+  std::vector<std::string> dependsOn;
+};
+
+// The variable's effective access at the session's current values.
+// `menuReadOnly` is the menu item's read-only mark, false outside menus.
+EffectiveAccess effectiveAccess(Session& session, const ItemEntry& variable, bool menuReadOnly,
+                                const std::string& language);
+
+}  // namespace host

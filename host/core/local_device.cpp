@@ -1,0 +1,118 @@
+#include "host/core/local_device.h"
+
+#include <stdexcept>
+
+#include "host/core/atomic_file.h"
+#include "host/core/dpv1_pdu.h"
+#include "host/core/json_file.h"
+
+namespace host {
+
+namespace {
+
+using nlohmann::json;
+
+constexpr const char* kFormat = "ddhost-device";
+constexpr int kVersion = 1;
+
+int byteMember(const json& record, const char* key) {
+  if (!record.contains(key) || !record[key].is_number_integer()) {
+    throw std::invalid_argument(std::string("a record has no whole-number \"") + key + "\"");
+  }
+  const auto value = record[key].get<long long>();
+  if (value < 0 || value > 255) {
+    throw std::invalid_argument(std::string("a record's \"") + key + "\" " + std::to_string(value) +
+                                " is outside 0..255");
+  }
+  return static_cast<int>(value);
+}
+
+pa::SimulatedDevice::Snapshot snapshotFrom(const json& memory) {
+  if (!memory.is_object()) throw std::invalid_argument("the device memory is no JSON object");
+  if (memory.value("format", "") != kFormat) {
+    throw std::invalid_argument(std::string("\"format\" is not \"") + kFormat + "\"");
+  }
+  if (!memory.contains("version") || !memory["version"].is_number_integer() ||
+      memory["version"].get<long long>() != kVersion) {
+    throw std::invalid_argument("\"version\" is not " + std::to_string(kVersion));
+  }
+  pa::SimulatedDevice::Snapshot snapshot;
+  if (!memory.contains("level") || !memory["level"].is_string()) {
+    throw std::invalid_argument("\"level\" is missing");
+  }
+  snapshot.level = levelFromName(memory["level"].get<std::string>());
+  if (!memory.contains("records") || !memory["records"].is_array()) {
+    throw std::invalid_argument("\"records\" is no array");
+  }
+  for (const json& record : memory["records"]) {
+    if (!record.is_object()) throw std::invalid_argument("a record is no object");
+    pa::RecordImage image;
+    image.slot = static_cast<std::uint8_t>(byteMember(record, "slot"));
+    image.index = static_cast<std::uint8_t>(byteMember(record, "index"));
+    if (!record.contains("hex") || !record["hex"].is_string()) {
+      throw std::invalid_argument("the record at slot " + std::to_string(image.slot) + " index " +
+                                  std::to_string(image.index) + " has no \"hex\"");
+    }
+    image.bytes = pdu::fromHex(record["hex"].get<std::string>());
+    snapshot.records.push_back(std::move(image));
+  }
+  return snapshot;
+}
+
+}  // namespace
+
+const char* levelName(pa::SimulatedDevice::Level level) {
+  return level == pa::SimulatedDevice::Level::Covered ? "covered" : "free";
+}
+
+pa::SimulatedDevice::Level levelFromName(const std::string& name) {
+  if (name == "covered") return pa::SimulatedDevice::Level::Covered;
+  if (name == "free") return pa::SimulatedDevice::Level::Free;
+  throw std::invalid_argument("level '" + name + "' is neither covered nor free");
+}
+
+LocalDevice::LocalDevice(std::string deviceFile, Locking locking)
+    : file_(std::move(deviceFile)), locking_(locking) {
+  if (file_.empty()) return;
+  std::optional<FileLock> readLock;
+  if (locking_ == Locking::kWholeLife) {
+    lock_.emplace(file_, FileLock::Exclusive);
+  } else {
+    readLock.emplace(file_, FileLock::Shared);
+  }
+  const std::optional<std::string> content = readFileIfExists(file_);
+  if (!content) return;  // a new device file: factory data until the first save
+  const json memory = parseJsonText(file_, *content);
+  try {
+    restore(memory);
+  } catch (const std::invalid_argument& e) {
+    throw std::invalid_argument("the device file " + file_ + ": " + e.what());
+  }
+}
+
+json LocalDevice::memory() const {
+  const pa::SimulatedDevice::Snapshot snapshot = device_.snapshot();
+  json records = json::array();
+  for (const pa::RecordImage& record : snapshot.records) {
+    records.push_back(
+        {{"slot", record.slot}, {"index", record.index}, {"hex", pdu::hex(record.bytes, "")}});
+  }
+  return {{"format", kFormat},
+          {"version", kVersion},
+          {"level", levelName(snapshot.level)},
+          {"records", records}};
+}
+
+void LocalDevice::restore(const json& memory) {
+  // Checked whole before the device takes anything.
+  device_.restore(snapshotFrom(memory));
+}
+
+void LocalDevice::save() const {
+  if (file_.empty()) return;
+  std::optional<FileLock> writeLock;
+  if (!lock_) writeLock.emplace(file_, FileLock::Exclusive);
+  writeFileAtomically(file_, memory().dump(1) + "\n");
+}
+
+}  // namespace host

@@ -1,0 +1,56 @@
+// The simulated device a ddhost process talks to, and the device file that
+// keeps its memory between processes:
+//
+//   {"format": "ddhost-device", "version": 1, "level": "covered" | "free",
+//    "records": [{"slot": 0, "index": 16, "hex": "0001..."}, ...]}
+//
+// Without a file every process starts from the device's factory data.
+// Processes sharing a device file take turns: by default a LocalDevice holds
+// the file's lock (atomic_file.h) from loading to its end, so a command's
+// read-change-write of the device is never interleaved with another's; a
+// long-lived owner (a server) locks each load and save instead.
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+
+#include "device/dpv1.h"
+#include "device/simulated_device.h"
+#include "host/core/atomic_file.h"
+
+namespace host {
+
+class LocalDevice {
+ public:
+  enum class Locking { kWholeLife, kEachAccess };
+
+  // Factory data, or the memory kept in `deviceFile` when that file exists.
+  // Throws std::invalid_argument (file name, what is wrong) for a file that
+  // is no device file, UsageError for one that does not parse or cannot be
+  // read; nothing is taken from it then.
+  explicit LocalDevice(std::string deviceFile = {}, Locking locking = Locking::kWholeLife);
+
+  dpv1::Channel& channel() { return device_; }
+  pa::SimulatedDevice& device() { return device_; }
+  const std::string& file() const { return file_; }
+
+  // The memory in the device file's form, and back.
+  nlohmann::json memory() const;
+  void restore(const nlohmann::json& memory);  // std::invalid_argument
+
+  // Writes the device file atomically; does nothing without a file.
+  void save() const;
+
+ private:
+  std::string file_;
+  Locking locking_;
+  std::optional<FileLock> lock_;
+  pa::SimulatedDevice device_;
+};
+
+// "covered" / "free", and back (std::invalid_argument).
+const char* levelName(pa::SimulatedDevice::Level level);
+pa::SimulatedDevice::Level levelFromName(const std::string& name);
+
+}  // namespace host

@@ -1,0 +1,252 @@
+#include "host/core/parameter_table.h"
+
+#include <algorithm>
+#include <set>
+#include <sstream>
+
+#include "host/core/host_items.h"
+#include "host/core/json_output.h"
+#include "host/core/menu_tree.h"
+#include "host/core/text.h"
+#include "host/core/variable_text.h"
+
+namespace host {
+
+namespace {
+
+bool isHostCopy(const std::string& name) {
+  return name.rfind("__TSR__", 0) == 0;
+}
+
+// The variables of a menu tree, first place first.
+void collectVariables(const MenuNode& node, std::vector<const MenuNode*>& found,
+                      std::set<std::string>& seen) {
+  for (const MenuNode& child : node.children) {
+    if (child.kindCode == DDKIND_VARIABLE && seen.insert(child.name).second) {
+      found.push_back(&child);
+    }
+    collectVariables(child, found, seen);
+  }
+}
+
+// A row of an item the host supplies itself (the bus address).
+ParameterRow hostRow(const MenuNode& node) {
+  ParameterRow row;
+  row.name = node.name;
+  row.label = node.label;
+  row.value = node.value;
+  row.shownValue = node.shownValue;
+  if (node.effective) row.access = *node.effective;
+  row.allowed = "0.." + std::to_string(kHighestBusAddress);
+  return row;
+}
+
+constexpr size_t kAllowedWidth = 48;
+
+size_t columns(const std::string& text) {
+  return static_cast<size_t>(
+      std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+}
+
+std::string padded(const std::string& text, size_t width) {
+  return text + std::string(width > columns(text) ? width - columns(text) : 0, ' ');
+}
+
+// Long choice lists are cut for the table; --json has them whole.
+std::string shortened(const std::string& text, size_t width) {
+  if (columns(text) <= width) return text;
+  std::string cut;
+  size_t used = 0;
+  for (char c : text) {
+    if ((c & 0xC0) != 0x80 && ++used > width - 1) break;
+    cut += c;
+  }
+  return cut + "…";
+}
+
+std::string whereText(const ParameterRow& row) {
+  if (row.block.empty()) return "host";
+  std::string text = "index " + std::to_string(row.relativeIndex);
+  if (row.slot && row.absoluteIndex) {
+    text = "slot " + std::to_string(*row.slot) + " index " + std::to_string(*row.absoluteIndex) +
+           " (+" + std::to_string(row.relativeIndex) + ")";
+  }
+  return text;
+}
+
+}  // namespace
+
+std::map<std::string, ParameterAddress> parameterAddresses(Session& session) {
+  Trace::Suspend quiet(session.trace());
+  std::map<std::string, ParameterAddress> addresses;
+  for (const CommandRelation& relation : session.relations()) {
+    const ItemEntry* entry = session.find(relation.command);
+    if (entry == nullptr) continue;
+    const std::unique_ptr<CDDObject> object = session.calculate(*entry);
+    const CDDCommand& command = *object->CastToCommand();
+    const bool writes = command.getOperation() == DDOPERATION_WRITE;
+    for (const std::string& name : writes ? relation.request : relation.reply) {
+      ParameterAddress& address = addresses[name];
+      if (address.block.empty()) {
+        if (command.getBlock())
+          address.block = command.getBlock()->getcDefinition()->getName().bytes();
+        if (command.getIndex()) address.relativeIndex = command.getIndex()->getIndex();
+      }
+      std::string& first = writes ? address.writeCommand : address.readCommand;
+      if (first.empty()) first = entry->name;
+    }
+  }
+  return addresses;
+}
+
+std::vector<const ItemEntry*> deviceParameters(Session& session) {
+  const auto addresses = parameterAddresses(session);
+  std::vector<const ItemEntry*> parameters;
+  for (const ItemEntry& entry : session.items()) {
+    if (entry.kindCode == DDKIND_VARIABLE && addresses.count(entry.name) &&
+        !isHostCopy(entry.name)) {
+      parameters.push_back(&entry);
+    }
+  }
+  return parameters;
+}
+
+namespace {
+
+void addRow(std::vector<ParameterBlock>& table, ParameterRow row) {
+  const std::string group = row.block.empty() ? "host" : row.block;
+  auto it = std::find_if(table.begin(), table.end(),
+                         [&](const ParameterBlock& b) { return b.block == group; });
+  if (it == table.end()) it = table.insert(table.end(), ParameterBlock{group, {}});
+  it->rows.push_back(std::move(row));
+}
+
+// The rows of the variables (Windows-1252 names with their menu marks).
+std::vector<ParameterBlock> rowsOf(Session& session,
+                                   const std::vector<std::pair<std::string, bool>>& variables,
+                                   const std::vector<const MenuNode*>& hostItems,
+                                   const std::string& language, const SlotLookup& slots) {
+  const auto addresses = parameterAddresses(session);
+  Trace::Suspend quiet(session.trace());
+  std::vector<ParameterBlock> table;
+  for (const MenuNode* node : hostItems) addRow(table, hostRow(*node));
+  for (const auto& [name, mark] : variables) {
+    const ItemEntry* entry = session.find(name);
+    if (entry == nullptr) continue;
+    const std::unique_ptr<CDDObject> object = session.calculate(*entry);
+    const CDDVariable& variable = *object->CastToVariable();
+    ParameterRow row;
+    row.name = cp1252ToUtf8(name);
+    if (variable.getLabel()) row.label = displayText(variable.getLabel()->bytes(), language);
+    row.value = session.values().get(name);
+    if (row.value) row.shownValue = shownValue(variable, *row.value, language);
+    row.access = effectiveAccess(session, *entry, mark, language);
+    row.allowed = allowedValues(variable, language);
+    const auto address = addresses.find(name);
+    if (address != addresses.end()) {
+      row.block = address->second.block;
+      row.relativeIndex = address->second.relativeIndex;
+      if (slots) {
+        if (const auto where = slots(row.block, row.relativeIndex)) {
+          row.slot = where->first;
+          row.absoluteIndex = where->second;
+        }
+      }
+    }
+    addRow(table, std::move(row));
+  }
+  return table;
+}
+
+}  // namespace
+
+std::vector<ParameterBlock> parameterTable(Session& session, const MenuNode& tree,
+                                           const std::string& language, const SlotLookup& slots) {
+  std::vector<const MenuNode*> nodes;
+  std::set<std::string> seen;
+  collectVariables(tree, nodes, seen);
+  std::vector<std::pair<std::string, bool>> variables;
+  std::vector<const MenuNode*> hostItems;
+  for (const MenuNode* node : nodes) {
+    std::string name;
+    try {
+      name = utf8ToCp1252(node->name);
+    } catch (const std::invalid_argument&) {
+      continue;
+    }
+    if (session.find(name) != nullptr) {
+      variables.emplace_back(name, node->readOnly);
+    } else if (node->name == kBusAddressName) {
+      hostItems.push_back(node);
+    }
+  }
+  return rowsOf(session, variables, hostItems, language, slots);
+}
+
+std::vector<ParameterBlock> parameterTable(Session& session, const ItemEntry* menu,
+                                           const std::string& language, const SlotLookup& slots) {
+  if (menu != nullptr) {
+    return parameterTable(session, buildMenuTree(session, *menu, language), language, slots);
+  }
+  std::vector<std::pair<std::string, bool>> variables;
+  for (const ItemEntry* entry : deviceParameters(session))
+    variables.emplace_back(entry->name, false);
+  return rowsOf(session, variables, {}, language, slots);
+}
+
+std::string renderParameterTable(const std::vector<ParameterBlock>& table) {
+  std::ostringstream out;
+  int total = 0;
+  int closed = 0;
+  for (const ParameterBlock& block : table) {
+    std::vector<std::vector<std::string>> lines;
+    lines.push_back({"name", "label", "value", "access", "allowed", "where"});
+    for (const ParameterRow& row : block.rows) {
+      lines.push_back({row.name, row.label, row.shownValue,
+                       row.access.writable ? "read-write" : row.access.reason,
+                       shortened(row.allowed, kAllowedWidth), whereText(row)});
+      ++total;
+      if (!row.access.writable) ++closed;
+    }
+    std::vector<size_t> widths(6, 0);
+    for (const auto& line : lines) {
+      for (size_t i = 0; i < line.size(); ++i) widths[i] = std::max(widths[i], columns(line[i]));
+    }
+    out << (block.block == "host" ? "host (kept by the host, not on the device)" : block.block)
+        << "\n";
+    for (const auto& line : lines) {
+      std::string text = " ";
+      for (size_t i = 0; i < line.size(); ++i) text += " " + padded(line[i], widths[i] + 1);
+      text.erase(text.find_last_not_of(' ') + 1);
+      out << text << "\n";
+    }
+    out << "\n";
+  }
+  out << total << " variables; " << closed << " cannot be written\n";
+  return out.str();
+}
+
+nlohmann::json parameterTableJson(const std::vector<ParameterBlock>& table) {
+  nlohmann::json blocks = nlohmann::json::array();
+  for (const ParameterBlock& block : table) {
+    nlohmann::json rows = nlohmann::json::array();
+    for (const ParameterRow& row : block.rows) {
+      nlohmann::json item = {{"name", row.name},
+                             {"label", row.label},
+                             {"value", row.value ? variantJson(*row.value) : nlohmann::json()},
+                             {"shownValue", row.shownValue},
+                             {"valid", row.access.valid},
+                             {"writable", row.access.writable},
+                             {"reason", row.access.reason},
+                             {"allowed", row.allowed},
+                             {"relativeIndex", row.relativeIndex}};
+      item["slot"] = row.slot ? nlohmann::json(*row.slot) : nlohmann::json();
+      item["index"] = row.absoluteIndex ? nlohmann::json(*row.absoluteIndex) : nlohmann::json();
+      rows.push_back(item);
+    }
+    blocks.push_back({{"block", block.block}, {"parameters", rows}});
+  }
+  return blocks;
+}
+
+}  // namespace host

@@ -1,0 +1,74 @@
+// The device's parameters as a commissioning engineer looks them up: per
+// block, each variable with its label, value, effective access, what it
+// allows and where it lives (block, slot, index). `ddhost params` prints it;
+// the web page shows the same rows.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/core/effective_access.h"
+#include "host/core/menu_tree.h"
+#include "host/core/session.h"
+
+namespace host {
+
+// Where a device parameter lives, from the commands that carry it.
+struct ParameterAddress {
+  std::string block;         // block item name, e.g. "physical_block"
+  long relativeIndex = -1;   // the commands' index inside the block
+  std::string readCommand;   // first read command, "" when none
+  std::string writeCommand;  // first write command, "" when none
+};
+
+// Every variable a command carries, with its address (names in
+// Windows-1252).
+std::map<std::string, ParameterAddress> parameterAddresses(Session& session);
+
+// The variables that make up the device's parameter set: carried by a
+// command, without the host's identity copies and placeholders (__TSR__...).
+// In catalogue order.
+std::vector<const ItemEntry*> deviceParameters(Session& session);
+
+struct ParameterRow {
+  std::string name;   // UTF-8
+  std::string label;  // in the chosen language
+  std::optional<CDDCommonVariant> value;
+  std::string shownValue;  // with unit or enumerator text
+  EffectiveAccess access;
+  std::string allowed;  // range, choices or length; "" for none
+  std::string block;    // "" for a variable of the host alone
+  long relativeIndex = -1;
+  std::optional<int> slot;           // known once the device's directory was read
+  std::optional<int> absoluteIndex;  // likewise
+};
+
+struct ParameterBlock {
+  std::string block;  // block item name, or "host" for host-side variables
+  std::vector<ParameterRow> rows;
+};
+
+// Slot and absolute index of a block's relative index, when the host knows
+// the device's directory.
+using SlotLookup =
+    std::function<std::optional<std::pair<int, int>>(const std::string& block, long relative)>;
+
+// The variables under `menu` (each once, with the menu's read-only mark of
+// its first place), or every device parameter when `menu` is null; grouped
+// by block in the order the blocks first appear.
+std::vector<ParameterBlock> parameterTable(Session& session, const ItemEntry* menu,
+                                           const std::string& language,
+                                           const SlotLookup& slots = {});
+// The same for a menu tree already built (the host's own menus).
+std::vector<ParameterBlock> parameterTable(Session& session, const MenuNode& tree,
+                                           const std::string& language,
+                                           const SlotLookup& slots = {});
+
+std::string renderParameterTable(const std::vector<ParameterBlock>& table);
+nlohmann::json parameterTableJson(const std::vector<ParameterBlock>& table);
+
+}  // namespace host

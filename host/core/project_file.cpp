@@ -1,0 +1,114 @@
+#include "host/core/project_file.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "host/core/atomic_file.h"
+#include "host/core/errors.h"
+#include "host/core/json_file.h"
+#include "host/core/json_output.h"
+#include "host/core/state_file.h"
+#include "host/core/text.h"
+#include "host/core/value_check.h"
+
+namespace host {
+
+namespace {
+
+using nlohmann::json;
+
+constexpr char kFormat[] = "ddhost-project";
+
+}  // namespace
+
+std::optional<std::string> readWholeFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    if (errno == ENOENT) return std::nullopt;
+    throw UsageError("cannot read " + path + ": " + std::strerror(errno));
+  }
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+json parseJsonFile(const std::string& path, const std::string& text) {
+  return parseJsonText(path, text);
+}
+
+HostSettings loadProject(const std::string& path, Session& session) {
+  HostSettings settings;
+  const std::optional<std::string> text = readWholeFile(path);
+  if (!text) return settings;
+  const json project = parseJsonFile(path, *text);
+  const auto refuse = [&path](const std::string& why) { throw UsageError(path + ": " + why); };
+  if (!project.is_object() || project.value("format", "") != kFormat) {
+    refuse("not a ddhost project file (\"format\": \"" + std::string(kFormat) + "\")");
+  }
+  if (!project.contains("version") || project["version"] != kProjectFormatVersion) {
+    refuse("project format version " +
+           (project.contains("version") ? project["version"].dump() : "none") +
+           " is not supported (this ddhost reads version " + std::to_string(kProjectFormatVersion) +
+           ")");
+  }
+  // Everything is checked before anything is taken over.
+  std::vector<std::pair<std::string, CDDCommonVariant>> values;
+  const json& section = project.contains("values") ? project["values"] : json::object();
+  if (!section.is_object()) refuse("\"values\" is no object");
+  for (const auto& [utf8Name, value] : section.items()) {
+    std::string name;
+    try {
+      name = utf8ToCp1252(utf8Name);
+    } catch (const std::invalid_argument&) {
+      refuse("'" + utf8Name + "' is no variable of this device");
+    }
+    const ItemEntry* item = session.find(name);
+    if (item == nullptr || item->kindCode != DDKIND_VARIABLE) {
+      refuse("'" + utf8Name + "' is no variable of this device");
+    }
+    CDDCommonVariant typed;
+    try {
+      typed = variantFromJson(value);
+    } catch (const std::invalid_argument& e) {
+      refuse("bad value for " + utf8Name + ": " + e.what());
+    }
+    try {
+      values.emplace_back(name, checkedValue(session, *item, typed));
+    } catch (const UsageError& e) {
+      refuse(e.what());
+    }
+  }
+  if (project.contains("host")) {
+    const json& hostSection = project["host"];
+    if (!hostSection.is_object()) refuse("\"host\" is no object");
+    for (const auto& [name, value] : hostSection.items()) {
+      if (name != kBusAddressName) refuse("'" + name + "' is no item the host supplies");
+      if (!value.is_object() || value.size() != 1 || !value.begin()->is_number_integer()) {
+        refuse(std::string(kBusAddressName) + " is written as {\"int\": 126}");
+      }
+      try {
+        settings.busAddress = checkedBusAddress(value.begin()->get<long long>());
+      } catch (const UsageError& e) {
+        refuse(e.what());
+      }
+    }
+  }
+  for (const auto& [name, value] : values) session.values().set(name, value);
+  return settings;
+}
+
+void saveProject(const std::string& path, const ValueStore& store, const HostSettings& settings) {
+  json values = json::object();
+  for (const auto& [name, value] : store.all()) {
+    values[cp1252ToUtf8(name)] = variantJson(value);
+  }
+  const json project = {{"format", kFormat},
+                        {"version", kProjectFormatVersion},
+                        {"host", {{kBusAddressName, {{"int", settings.busAddress}}}}},
+                        {"values", values}};
+  writeFileAtomically(path, project.dump(2) + "\n");
+}
+
+}  // namespace host

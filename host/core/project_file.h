@@ -1,0 +1,41 @@
+// The offline data set of one device in a project file: every value the host
+// keeps for it and the host's own settings (the bus address).
+//
+//   {"format": "ddhost-project", "version": 1,
+//    "host": {"__TSR__BusAddress": {"int": 126}},
+//    "values": {"phys_tag_desc": {"string": "TANK-07"}, ...}}
+//
+// Names and texts are UTF-8, values in the one-key form of --json. Every
+// value loaded goes through the value checker; a file that is refused
+// changes nothing. Saving writes the whole file atomically.
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+
+#include "host/core/host_items.h"
+#include "host/core/session.h"
+
+namespace host {
+
+inline constexpr int kProjectFormatVersion = 1;
+
+// Loads the file into the session's values and returns the host settings.
+// A file that does not exist yet is a fresh project: defaults, no change.
+// UsageError for a file that does not parse (naming file, line and column),
+// has another format or version, or holds a value the checker refuses.
+HostSettings loadProject(const std::string& path, Session& session);
+
+// Writes the session's values and the settings.
+void saveProject(const std::string& path, const ValueStore& values, const HostSettings& settings);
+
+// The parsed form of a file's JSON text; UsageError "FILE: line L, column
+// C: what is wrong" for text that does not parse.
+nlohmann::json parseJsonFile(const std::string& path, const std::string& text);
+
+// The file's bytes; std::nullopt when it does not exist. UsageError when
+// it exists but cannot be read.
+std::optional<std::string> readWholeFile(const std::string& path);
+
+}  // namespace host
