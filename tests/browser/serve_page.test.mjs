@@ -93,21 +93,28 @@ test('an enumeration and a number are changed, a refused number explained', asyn
 
 test('a parameter the module locks is greyed with the module\'s reason', async () => {
   await page.getByRole('tab', { name: 'Sensor Data' }).click();
-  const locked = page.locator('.param[data-name="trans1_frequency_switch_low_hd"]');
+  const locked = page.locator('.param[data-name="trans1_frequency_air_base"]');
   await locked.locator('.marks').filter({ hasText: 'read-only while phys_write_locking is 5672' }).waitFor();
   assert.ok(await locked.locator('input').isDisabled(), 'the locked parameter has no editor');
-  // The density switch changed offline makes the low-density points valid.
-  assert.ok(await page.locator('#edit-trans1_frequency_switch_low_ld').isEnabled());
+  // The density switch changed offline: the high-density points are the
+  // invalid ones now.
+  await page.locator('.param[data-name="trans1_frequency_switch_low_hd"] .marks')
+    .filter({ hasText: 'invalid while trans1_density_switch is 0' }).waitFor();
   await shot('04b-locked-reason');
 });
 
 test('download, then compare finds no difference', async () => {
   await page.getByRole('button', { name: 'Übertragung' }).click();
+  // The two offline edits are what differs before the download.
+  await page.locator('#transfer-compare').click();
+  await page.locator('#transfer-summary').filter({ hasText: /^2 of \d+ parameters differ/ }).waitFor();
+  assert.equal(await page.locator('#transfer-result table.result tr').count(), 3);
+  await shot('05a-compare-differs');
   await page.locator('#transfer-download').click();
   await page.locator('#transfer-summary').filter({ hasText: 'download done' }).waitFor();
   await page.locator('#transfer-compare').click();
   await page.locator('#transfer-summary').filter({ hasText: 'No difference' }).waitFor();
-  await shot('05-compare');
+  await shot('05b-compare-none');
 });
 
 test('the factory reset runs through its dialog; another method is aborted from its dialog', async () => {
