@@ -115,6 +115,7 @@ json WebServer::identity(const std::string& language) {
     const std::string name = moduleInfo_["wellKnownItemNames"].value(code, "");
     if (!name.empty()) entry[key] = name;
   }
+  entry["communication"] = kCommunicationMenuName;  // the host's own
   json out = {
       {"deviceName", moduleInfo_["deviceName"]},          {"vendor", moduleInfo_["vendorName"]},
       {"description", moduleInfo_["description"]},        {"version", moduleInfo_["versionA"]},

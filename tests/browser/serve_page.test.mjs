@@ -147,6 +147,14 @@ test('the online view shows the device and the diagnosis its process value', asy
   await page.locator('#mode-offline').click();
 });
 
+test('the host\'s communication menu shows the bus address', async () => {
+  await page.locator('#nav').getByRole('button', { name: 'Kommunikation' }).click();
+  const address = page.locator('#edit-__TSR__BusAddress');
+  await address.waitFor();
+  assert.equal(await address.inputValue(), '126');
+  await shot('09b-communication');
+});
+
 test('a narrow window still shows the navigation and the parameters', async () => {
   await page.setViewportSize({ width: 480, height: 800 });
   await page.getByRole('button', { name: 'Nivaro', exact: true }).click();

@@ -89,7 +89,7 @@ async function buildNav() {
   nav.append(el('h2', { text: t('Device') }));
   const root = await api('GET', `/api/menus/${main}`);
   nav.append(item(root.label, { kind: 'menu', name: main }, root.accessKey));
-  for (const key of ['diagnosis', 'writeLocking', 'reset']) {
+  for (const key of ['diagnosis', 'writeLocking', 'reset', 'communication']) {
     if (!entries[key]) continue;
     const menu = await api('GET', `/api/menus/${entries[key]}`);
     nav.append(item(menu.label, { kind: 'menu', name: entries[key] }, menu.accessKey));
