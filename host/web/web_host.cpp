@@ -164,7 +164,12 @@ json WebHost::editValue(const std::string& name, const std::string& text, bool o
         changedOffline_.insert(change.name);
     }
     if (online && outcome.accepted()) changedOffline_.erase(name);
-    if (!outcome.dataSet.empty() || !outcome.commands.empty()) save();
+    if (!outcome.dataSet.empty() || !outcome.commands.empty()) {
+      save();
+      // A failed edit may still have changed values (a failed write is read
+      // back): the pages reload them.
+      valuesChanged();
+    }
     if (!outcome.accepted()) {
       if (outcome.failed) throw DeviceFailed(outcome.refusal);
       throw UsageError(outcome.refusal);
@@ -179,7 +184,6 @@ json WebHost::editValue(const std::string& name, const std::string& text, bool o
     }
     view["edit"] = editOutcomeJson(session_, outcome);
   }
-  valuesChanged();
   return view;
 }
 
