@@ -4,15 +4,23 @@
 //
 //   node tests/browser/soak.mjs build/ddhost [seconds] [clients]
 //
-// Passes when every request answered 200/202 or a documented 409, every
-// edit's answer shows the value sent (no half-done edit), and every edited
-// text variable ends holding a value one of the clients wrote.
+// Half the clients edit offline, half on the device (write, read back), on
+// a project file and a device file. Passes when every request answered
+// 200/202 or a documented 409, every edit's answer shows the value sent (no
+// half-done edit), every edited text variable ends holding a value one of
+// the clients wrote, and the project saved at SIGTERM holds those values.
 import { spawn } from 'node:child_process';
+import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
 
 const [ddhost, seconds = '60', clientCount = '20'] = process.argv.slice(2);
 if (!ddhost) { console.error('usage: node soak.mjs DDHOST [seconds] [clients]'); process.exit(2); }
 
-const server = spawn(ddhost, ['serve', '--listen', '127.0.0.1:0'], { stdio: ['ignore', 'pipe', 'inherit'] });
+const dir = mkdtempSync(join(tmpdir(), 'ddhost-soak-'));
+const project = join(dir, 'project.json');
+const server = spawn(ddhost, ['--project', project, '--device-file', join(dir, 'device.json'),
+  'serve', '--listen', '127.0.0.1:0'], { stdio: ['ignore', 'pipe', 'inherit'] });
 const url = await new Promise((resolve, reject) => {
   let out = '';
   server.stdout.on('data', (c) => { out += c; const m = out.match(/open (http:\/\/\S+)/); if (m) resolve(new URL(m[1])); });
@@ -58,7 +66,7 @@ async function client(n) {
       }
     }
     const text = `c${n}-${i}`;
-    const edit = await call('PUT', `/api/values/${variable}`, { value: text });
+    const edit = await call('PUT', `/api/values/${variable}`, { value: text, target: n % 2 ? 'device' : 'offline' });
     if (edit.status === 200) {
       if (edit.data.text !== text) { counts.mismatched++; failures.push(`${variable}: sent ${text}, answered ${edit.data.text}`); }
     }
@@ -69,6 +77,7 @@ async function client(n) {
   }
 }
 
+const finalValues = {};
 await Promise.all(Array.from({ length: Number(clientCount) }, (_, n) => client(n)));
 for (const variable of variables) {
   let held;
@@ -78,9 +87,17 @@ for (const variable of variables) {
     await new Promise((resolve) => setTimeout(resolve, 100));
   }
   if (!/^c\d+-\d+$/.test(held || '')) { counts.lost++; failures.push(`${variable} holds ${held}`); }
+  finalValues[variable] = held;
 }
 server.kill('SIGTERM');
 const status = await new Promise((resolve) => server.once('exit', resolve));
+const saved = JSON.parse(readFileSync(project, 'utf8')).values;
+for (const variable of variables) {
+  if (saved[variable]?.string !== finalValues[variable]) {
+    counts.lost++; failures.push(`project: ${variable} saved as ${JSON.stringify(saved[variable])}`);
+  }
+}
+rmSync(dir, { recursive: true, force: true });
 console.log(JSON.stringify({ seconds: Number(seconds), clients: Number(clientCount), ...counts, serverExit: status }));
 for (const failure of failures.slice(0, 10)) console.log('  ' + failure);
 process.exit(counts.failed || counts.mismatched || counts.lost || status !== 0 ? 1 : 0);
