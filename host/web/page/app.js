@@ -134,10 +134,10 @@ async function showMenu(content, name) {
 }
 
 // New values for the rows shown, leaving alone a field someone is typing in.
+const typing = (row) => row.contains(document.activeElement) && document.activeElement.tagName === 'INPUT' &&
+  document.activeElement.type !== 'checkbox';
 async function refreshValues(skip) {
-  const typing = (row) => row.contains(document.activeElement) && document.activeElement.tagName === 'INPUT' &&
-    document.activeElement.type !== 'checkbox';
-  await fillValues((ui.rows || []).filter((v) => v.row !== skip && !typing(v.row) && v.row.isConnected));
+  await fillValues((ui.rows || []).filter((v) => v.row !== skip && v.row.isConnected), true);
 }
 
 function renderMenu(parent, menu, variables, framed) {
@@ -185,13 +185,15 @@ function parameterRow(item) {
     el('span', { class: 'editor' }, '…'), el('span', { class: 'marks' }));
 }
 
-async function fillValues(variables) {
+// `refresh`: values fetched in the background never replace a field someone
+// started typing in while they were on their way.
+async function fillValues(variables, refresh = false) {
   if (!variables.length) return;
   const names = [...new Set(variables.map((v) => v.name))];
   const online = ui.mode === 'online' ? '&online=1' : '';
   const { values } = await api('GET', `/api/values?names=${names.map(encodeURIComponent).join(',')}${online}`);
   const byName = Object.fromEntries(values.map((v) => [v.name, v]));
-  for (const v of variables) fillRow(v.row, byName[v.name], v.readOnly);
+  for (const v of variables) if (!(refresh && typing(v.row))) fillRow(v.row, byName[v.name], v.readOnly);
 }
 
 function fillRow(row, p, menuReadOnly) {
