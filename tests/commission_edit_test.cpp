@@ -6,9 +6,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "host/core/local_device.h"
 #include "host/core/edit_cycle.h"
 #include "host/core/errors.h"
+#include "host/core/local_device.h"
 #include "host/core/method_dialogs.h"
 #include "host/core/parameter_set.h"
 #include "host/core/project_file.h"

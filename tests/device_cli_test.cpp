@@ -16,16 +16,13 @@
 #include "host/core/device_access.h"
 #include "host/core/dpv1_pdu.h"
 #include "host/core/local_device.h"
+#include "tests/support/shell_run.h"
 
 namespace {
 
 using nlohmann::json;
 
-struct Ran {
-  int status;
-  std::string out;
-  std::string err;
-};
+using Ran = shell_run::Result;
 
 std::string slurp(const std::string& path) {
   std::ifstream in(path);
@@ -35,18 +32,7 @@ std::string slurp(const std::string& path) {
 }
 
 Ran ddhost(const std::string& arguments) {
-  // ctest runs tests in parallel processes: one file per test.
-  const std::string errFile = ::testing::TempDir() + "device_cli_stderr_" +
-                              ::testing::UnitTest::GetInstance()->current_test_info()->name() +
-                              ".txt";
-  const std::string command =
-      std::string(DD_HOST_PATH) + " " + arguments + " </dev/null 2>" + errFile;
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-  std::string out;
-  std::array<char, 4096> buffer{};
-  while (fgets(buffer.data(), buffer.size(), pipe.get())) out += buffer.data();
-  const int raw = pclose(pipe.release());
-  return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, out, slurp(errFile)};
+  return shell_run::ddhost(arguments);
 }
 
 class DeviceCli : public ::testing::Test {
