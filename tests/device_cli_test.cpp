@@ -16,6 +16,7 @@
 #include "host/core/device_access.h"
 #include "host/core/dpv1_pdu.h"
 #include "host/core/local_device.h"
+#include "tests/support/identity_temp_dir.h"
 #include "tests/support/shell_run.h"
 
 namespace {
@@ -23,13 +24,6 @@ namespace {
 using nlohmann::json;
 
 using Ran = shell_run::Result;
-
-std::string slurp(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 Ran ddhost(const std::string& arguments) {
   return shell_run::ddhost(arguments);
@@ -43,7 +37,7 @@ class DeviceCli : public ::testing::Test {
     ASSERT_EQ(lock.status, 0) << lock.err;
   }
   void TearDown() override { std::remove(file.c_str()); }
-  json records() { return json::parse(slurp(file))["records"]; }
+  json records() { return json::parse(identity_test::readFile(file))["records"]; }
 
   const std::string file = ::testing::TempDir() + "device_cli_device_" +
                            ::testing::UnitTest::GetInstance()->current_test_info()->name() +
@@ -151,7 +145,7 @@ TEST_F(DeviceCli, BadInputIsRefusedBeforeAnythingIsSent) {
   EXPECT_NE(bad.err.find(file), std::string::npos) << bad.err;
   std::ofstream(file) << "{";
   EXPECT_EQ(ddhost(device + "read phys_tag_desc").status, 2);
-  EXPECT_EQ(slurp(file), "{");
+  EXPECT_EQ(identity_test::readFile(file), "{");
 }
 
 // The device's own checks, seen through the host's path and as raw PDUs:

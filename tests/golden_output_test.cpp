@@ -16,9 +16,12 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/identity_temp_dir.h"
 #include "tests/support/shell_run.h"
 
 namespace {
+
+using identity_test::readFile;
 
 const std::string kGoldenDir = std::string(DD_SOURCE_DIR) + "/tests/golden";
 
@@ -41,13 +44,6 @@ std::vector<GoldenCase> goldenCases() {
     cases.push_back(c);
   }
   return cases;
-}
-
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
 }
 
 // The build directory as the golden files write it.
