@@ -80,13 +80,16 @@ std::string indexText(const ParameterRow& row) {
 // the device's directory.
 void placeOnDevice(Session& session, DeviceAccess& device, const ParameterAddress& address,
                    ParameterRow& row) {
-  const std::string& command =
-      address.readCommand.empty() ? address.writeCommand : address.readCommand;
-  const ItemEntry* entry = session.find(command);
-  if (entry == nullptr) return;
-  if (const auto where = device.addressOf(*entry)) {
-    row.slot = where->slot;
-    row.absoluteIndex = where->index;
+  const ItemEntry* entry = session.find(address.addressedBy);
+  if (entry == nullptr || address.block.empty()) return;
+  try {
+    if (const auto where = device.addressOf(*entry)) {
+      row.slot = where->slot;
+      row.absoluteIndex = where->index;
+    }
+  } catch (const std::exception&) {
+    // A command the host cannot plan (no layout) leaves its place unknown;
+    // the rest of the table still stands.
   }
 }
 
@@ -107,6 +110,7 @@ std::map<std::string, ParameterAddress> parameterAddresses(Session& session) {
         if (command.getBlock())
           address.block = command.getBlock()->getcDefinition()->getName().bytes();
         if (command.getIndex()) address.relativeIndex = command.getIndex()->getIndex();
+        address.addressedBy = entry->name;
       }
       std::string& first = writes ? address.writeCommand : address.readCommand;
       if (first.empty()) first = entry->name;

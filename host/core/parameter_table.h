@@ -23,6 +23,7 @@ struct ParameterAddress {
   long relativeIndex = -1;   // the commands' index inside the block
   std::string readCommand;   // first read command, "" when none
   std::string writeCommand;  // first write command, "" when none
+  std::string addressedBy;   // the command the block and index are taken from
 };
 
 // Every variable a command carries, with its address (names in
