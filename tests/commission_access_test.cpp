@@ -175,8 +175,9 @@ TEST(ParameterTable, SlotAndIndexComeFromTheDevicesDirectory) {
   const auto offline = host::parameterTable(s.session, &s.item("Tab_s_HV_sensor_data"), "en");
   EXPECT_FALSE(offline[0].rows[3].slot.has_value());
   EXPECT_TRUE(host::parameterTableJson(offline)[0]["parameters"][3]["index"].is_null());
-  EXPECT_NE(host::renderParameterTable(offline, false).find("offline: the device was not asked"),
-            std::string::npos);
+  EXPECT_NE(
+      host::renderParameterTable(offline, false).find("offline: without the device's directory"),
+      std::string::npos);
 }
 
 TEST(HostItems, CommunicationMenuHoldsTheBusAddressAndTheModulesDialogs) {

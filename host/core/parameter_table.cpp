@@ -239,7 +239,7 @@ std::string renderParameterTable(const std::vector<ParameterBlock>& table, bool 
   }
   out << total << " variables; " << closed << " cannot be written\n";
   if (!deviceReached) {
-    out << "offline: the device was not asked, so slots and absolute indices are unknown"
+    out << "offline: without the device's directory, slots and absolute indices are unknown"
            " (the block's relative index is shown)\n";
   }
   return out.str();

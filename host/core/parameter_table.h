@@ -68,7 +68,7 @@ std::vector<ParameterBlock> parameterTable(Session& session, const MenuNode& tre
                                            DeviceAccess* device = nullptr);
 
 // `deviceReached` false adds a line saying that slots and absolute indices
-// are unknown because the device was not asked.
+// are unknown without the device's directory (offline).
 std::string renderParameterTable(const std::vector<ParameterBlock>& table,
                                  bool deviceReached = true);
 nlohmann::json parameterTableJson(const std::vector<ParameterBlock>& table);
