@@ -15,6 +15,8 @@
 #include <sstream>
 #include <string>
 
+#include "tests/support/shell_run.h"
+
 namespace {
 
 struct Ran {
@@ -118,6 +120,11 @@ TEST(WebServeCli, ListensOnLoopbackAndSavesTheProjectOnSigintAndSigterm) {
                    R"({"value": "SIGNAL-)" + std::to_string(signal) + "\"}", "application/json");
     ASSERT_TRUE(edited);
     ASSERT_EQ(edited->status, 200) << edited->body;
+    // The server does not shut other runs out of the project meanwhile.
+    const shell_run::Result other =
+        shell_run::run("timeout 60 " + shell_run::ddhost() + " --project " + project +
+                       " edit --offline " + "trans1_time_delay_cover=4 >/dev/null");
+    EXPECT_EQ(other.status, 0) << other.out;
     EXPECT_EQ(serve.stop(signal), 0);
     std::ifstream saved(project);
     std::stringstream text;

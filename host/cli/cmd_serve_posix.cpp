@@ -68,7 +68,7 @@ const CommandRegistrar registrar{
        sub.add_option("--listen", listen,
                       "HOST:PORT to listen on (default 127.0.0.1:8765; 0 picks a free port)");
      },
-     runServe}};
+     runServe, false, true}};
 
 }  // namespace
 }  // namespace host

@@ -1,5 +1,6 @@
 #include "host/web/web_host.h"
 
+#include "host/core/atomic_file.h"
 #include "host/core/commission_json.h"
 #include "host/core/edit_run.h"
 #include "host/core/errors.h"
@@ -140,7 +141,11 @@ void WebHost::valuesChanged() {
 }
 
 void WebHost::save() {
-  if (!files_.project.empty()) saveProject(files_.project, session_.values(), settings_);
+  if (!files_.project.empty()) {
+    // Each save takes its turn with other runs on the project file.
+    FileLock lock(files_.project, FileLock::Exclusive);
+    saveProject(files_.project, session_.values(), settings_);
+  }
   device_.save();
 }
 
