@@ -12,7 +12,7 @@ CMAKE_ARGS := -DDD_WERROR=$(DD_WERROR)
 FUZZ_BUILD := build-fuzz
 FUZZ_SECONDS ?= 60
 
-.PHONY: all setup build run test test-asan windows test-windows golden bench fuzz clean
+.PHONY: all setup build run test test-asan windows test-windows golden bench fuzz serve clean
 
 all: build
 
@@ -29,6 +29,11 @@ run: build
 	@./$(BUILD)/ddhost catalogue
 	@echo
 	@./$(BUILD)/ddhost menu DTM_Offline_menu
+
+# The device's page in a browser: open the address it prints.
+SERVE_PORT ?= 8765
+serve: build
+	@./$(BUILD)/ddhost serve --listen 127.0.0.1:$(SERVE_PORT)
 
 test: build
 	@ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)

@@ -49,6 +49,17 @@ if [ ${#missing[@]} -gt 0 ]; then
   install_packages "${missing[@]}"
 fi
 
+# The browser tests of ddhost serve: playwright-core from npm, pinned by the
+# lock file; the browser is Debian's chromium, never one downloaded.
+if ! command -v node >/dev/null 2>&1 && [ ${#apt_get[@]} -gt 0 ]; then
+  install_packages nodejs npm || echo "setup: nodejs could not be installed" >&2
+fi
+browser_tests="$(dirname "$0")/../tests/browser"
+if command -v npm >/dev/null 2>&1 && [ ! -d "$browser_tests/node_modules/playwright-core" ]; then
+  (cd "$browser_tests" && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund >/dev/null) ||
+    echo "setup: npm ci failed in tests/browser; the browser tests are skipped" >&2
+fi
+
 [ "${DD_WINDOWS:-ON}" = "OFF" ] && exit 0
 mapfile -t missing < <(missing_of "${windows_packages[@]}")
 [ ${#missing[@]} -eq 0 ] && exit 0

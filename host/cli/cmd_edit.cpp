@@ -1,14 +1,14 @@
 // ddhost edit VAR=VALUE...: the host's edit cycle for each variable in
 // order; --offline changes only the data set. See docs/ddhost.md.
 #include <iostream>
+#include <optional>
 
 #include "host/cli/command.h"
 #include "host/cli/device_command.h"
 #include "host/core/command_port.h"
-#include "host/core/edit_cycle.h"
+#include "host/core/commission_json.h"
+#include "host/core/edit_run.h"
 #include "host/core/human_output.h"
-#include "host/core/json_output.h"
-#include "host/core/method_dialogs.h"
 #include "host/core/text.h"
 
 namespace host {
@@ -16,50 +16,6 @@ namespace {
 
 std::vector<std::string> assignments;
 bool offline = false;
-
-nlohmann::json changeJson(const ValueChange& change) {
-  return {{"name", change.name},
-          {"before", change.before ? variantJson(*change.before) : nlohmann::json()},
-          {"after", variantJson(change.after)}};
-}
-
-nlohmann::json commandJson(const Session& session, const CommandOutcome& sent) {
-  nlohmann::json values = nlohmann::json::object();
-  for (const std::string& name : sent.moved) {
-    if (auto value = const_cast<Session&>(session).values().get(name)) {
-      values[cp1252ToUtf8(name)] = variantJson(*value);
-    }
-  }
-  nlohmann::json error;
-  if (sent.error) {
-    error = {
-        {"code1", sent.error->code1}, {"code2", sent.error->code2}, {"text", sent.error->text}};
-  }
-  return {{"command", cp1252ToUtf8(sent.command)},
-          {"slot", sent.slot},
-          {"index", sent.index},
-          {"error", error},
-          {"ignored", sent.ignored},
-          {"values", values}};
-}
-
-nlohmann::json outcomeJson(const Session& session, const EditOutcome& outcome) {
-  nlohmann::json actions = nlohmann::json::array();
-  for (const auto& [method, result] : outcome.actions) {
-    actions.push_back({{"method", method}, {"result", result}});
-  }
-  nlohmann::json changes = nlohmann::json::array();
-  for (const ValueChange& change : outcome.dataSet) changes.push_back(changeJson(change));
-  nlohmann::json commands = nlohmann::json::array();
-  for (const CommandOutcome& sent : outcome.commands)
-    commands.push_back(commandJson(session, sent));
-  return {{"name", outcome.name},
-          {"accepted", outcome.accepted()},
-          {"refusal", outcome.accepted() ? nlohmann::json() : nlohmann::json(outcome.refusal)},
-          {"actions", actions},
-          {"dataSet", changes},
-          {"device", commands}};
-}
 
 void printOutcome(std::ostream& out, Session& session, const EditOutcome& outcome) {
   out << "edit " << outcome.name << "\n";
@@ -91,19 +47,13 @@ void printOutcome(std::ostream& out, Session& session, const EditOutcome& outcom
 int runEdit(CommandContext& ctx) {
   std::vector<EditRequest> requests;
   for (const std::string& text : assignments) requests.push_back(editRequestFromText(text));
-  // Offline, an action's commands reach a device of factory data that is
-  // thrown away afterwards.
+  // Offline, runEdits sends the actions' commands to a device of its own.
   LocalDevice device = offline ? LocalDevice() : openLocalDevice(ctx);
-  DeviceAccess access(ctx.session, device.channel());
-  DeviceAccessPort port(access);
-  ScriptedDialogs dialogs({}, {});
-  MethodRunHost runHost(ctx.session, access, dialogs);
-  runHost.language = ctx.options.language;
-  ActionRunner actions(runHost);
-  EditEnvironment environment{ctx.session, ctx.settings, actions, offline ? nullptr : &port,
-                              ctx.options.language};
+  std::optional<DeviceAccess> access;
+  if (!offline) access.emplace(ctx.session, device.channel());
   const size_t reportsBefore = ctx.session.reports().size();
-  const std::vector<EditOutcome> outcomes = runEditCycle(environment, requests);
+  const std::vector<EditOutcome> outcomes = runEdits(
+      ctx.session, ctx.settings, access ? &*access : nullptr, requests, ctx.options.language);
   ctx.saveProject();
   if (!offline) {
     device.save();
@@ -112,7 +62,8 @@ int runEdit(CommandContext& ctx) {
 
   if (ctx.options.json) {
     nlohmann::json all = nlohmann::json::array();
-    for (const EditOutcome& outcome : outcomes) all.push_back(outcomeJson(ctx.session, outcome));
+    for (const EditOutcome& outcome : outcomes)
+      all.push_back(editOutcomeJson(ctx.session, outcome));
     ctx.out << all.dump(2) << "\n";
   } else {
     for (const EditOutcome& outcome : outcomes) printOutcome(ctx.out, ctx.session, outcome);

@@ -8,8 +8,8 @@
 
 #include "host/cli/device_command.h"
 #include "host/core/command_port.h"
+#include "host/core/commission_json.h"
 #include "host/core/human_output.h"
-#include "host/core/json_output.h"
 #include "host/core/method_dialogs.h"
 #include "host/core/text.h"
 #include "host/core/transfers.h"
@@ -24,32 +24,6 @@ ProgressCallback terminalProgress(const char* what) {
     std::cerr << "\r" << what << " " << p.done << "/" << p.total << " " << p.variable << "\033[K"
               << (p.done == p.total ? "\n" : "") << std::flush;
   };
-}
-
-nlohmann::json resultJson(const TransferResult& result) {
-  nlohmann::json actions = nlohmann::json::array();
-  for (const auto& [method, code] : result.actions) {
-    actions.push_back({{"method", method}, {"result", code}});
-  }
-  nlohmann::json commands = nlohmann::json::array();
-  for (const CommandOutcome& sent : result.commands) {
-    nlohmann::json error;
-    if (sent.error)
-      error = {
-          {"code1", sent.error->code1}, {"code2", sent.error->code2}, {"text", sent.error->text}};
-    nlohmann::json moved = nlohmann::json::array();
-    for (const std::string& name : sent.moved) moved.push_back(cp1252ToUtf8(name));
-    commands.push_back({{"command", cp1252ToUtf8(sent.command)},
-                        {"slot", sent.slot},
-                        {"index", sent.index},
-                        {"error", error},
-                        {"ignored", sent.ignored},
-                        {"moved", moved}});
-  }
-  return {{"actions", actions},
-          {"moved", result.moved},
-          {"commands", commands},
-          {"errors", result.errors}};
 }
 
 int transfer(CommandContext& ctx, bool toDevice) {
@@ -68,7 +42,7 @@ int transfer(CommandContext& ctx, bool toDevice) {
   ctx.saveProject();
   printReports(ctx, reportsBefore);
   if (ctx.options.json) {
-    ctx.out << resultJson(result).dump(2) << "\n";
+    ctx.out << transferResultJson(result).dump(2) << "\n";
   } else {
     ctx.out << (toDevice ? "download" : "upload") << ": " << result.moved.size() << " variables "
             << (toDevice ? "written to the device" : "read into the data set") << ", "
@@ -103,17 +77,7 @@ int runCompare(CommandContext& ctx) {
   bool differs = false;
   for (const auto& row : rows) differs = differs || row.differs;
   if (ctx.options.json) {
-    nlohmann::json all = nlohmann::json::array();
-    for (const auto& row : rows) {
-      nlohmann::json item = {
-          {"name", row.name},
-          {"label", row.label},
-          {"offline", row.offline ? variantJson(*row.offline) : nlohmann::json()},
-          {"device", row.device ? variantJson(*row.device) : nlohmann::json()},
-          {"differs", row.differs}};
-      if (!row.error.empty()) item["error"] = row.error;
-      all.push_back(item);
-    }
+    const nlohmann::json all = comparisonJson(rows);
     ctx.out << all.dump(2) << "\n";
   } else {
     size_t nameWidth = 4, labelWidth = 5, offlineWidth = 7;

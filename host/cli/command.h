@@ -51,6 +51,9 @@ struct HostCommand {
   // Saves the data set: the project file stays locked from its load to the
   // save, so concurrent runs on one project take turns and lose no edit.
   bool changesProject = false;
+  // A server: the project file is locked while it loads and for each save,
+  // not for the whole run, so other runs on the project are not shut out.
+  bool longRunning = false;
 };
 
 std::vector<HostCommand>& commandRegistry();

@@ -37,6 +37,7 @@ int runCommand(const HostCommand& command, GlobalOptions& options) {
   }
   HostSettings settings;
   if (!options.projectFile.empty()) settings = loadProject(options.projectFile, session);
+  if (command.longRunning) projectLock.reset();
   for (const std::string& assignment : options.sets) {
     const auto eq = assignment.find('=');
     if (eq == std::string::npos || eq == 0) {

@@ -1,10 +1,12 @@
 #include "host/core/help_page.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <set>
 #include <sstream>
 
+#include "host/core/display_label.h"
 #include "host/core/human_output.h"
 #include "host/core/text.h"
 #include "host/core/value_store.h"
@@ -63,6 +65,12 @@ class Page {
             "</style>\n</head>\n<body>\n";
     out_ << "<h1>" << device << "</h1>\n<p>" << htmlText(info["description"].get<std::string>())
          << ", " << htmlText(info["vendorName"].get<std::string>()) << "</p>\n";
+    // The device's picture lies beside the help page (resource 104).
+    const std::string base = info.value("moduleBasePath", "");
+    if (!base.empty()) {
+      out_ << "<img src=\"" << htmlText(std::filesystem::path(base).filename().string())
+           << ".104.bmp\" alt=\"\" width=\"128\" height=\"189\">\n";
+    }
     identity(info);
     entryMenus(info);
     blocks();
@@ -88,9 +96,9 @@ class Page {
       if (auto* v = object.CastToVariable()) label = v->getLabel();
       if (auto* m = object.CastToMenu()) label = m->getLabel();
       if (auto* m = object.CastToMethod()) label = m->getLabel();
-      if (label && label->Length() > 0) return text(*label);
+      if (label) return htmlText(displayLabel(label->bytes(), language_, item).text);
     }
-    return name(item);
+    return htmlText(readableName(item));
   }
 
   std::string link(const std::string& item, const std::string& shown) const {
@@ -229,7 +237,9 @@ class Page {
           const std::string target = item.getDefinition().getName().bytes();
           const auto& description = item.getDescription();
           const std::string shown =
-              description && description->Length() > 0 ? text(*description) : labelOf(target);
+              description && description->Length() > 0
+                  ? htmlText(withoutAccelerator(displayText(description->bytes(), language_)).text)
+                  : labelOf(target);
           out_ << "<li>" << link(target, shown) << "</li>\n";
         }
         out_ << "</ul>\n";

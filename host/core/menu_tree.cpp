@@ -4,6 +4,7 @@
 #include <set>
 #include <sstream>
 
+#include "host/core/display_label.h"
 #include "host/core/human_output.h"
 #include "host/core/json_output.h"
 #include "host/core/text.h"
@@ -154,9 +155,9 @@ std::string padded(const std::string& text, size_t width) {
 }  // namespace
 
 std::string MenuNode::title() const {
-  if (description && !isBlank(*description)) return *description;
-  if (!isBlank(label)) return label;
-  return name;
+  if (description && !isBlank(*description)) return withoutAccelerator(*description).text;
+  if (!isBlank(label)) return withoutAccelerator(label).text;
+  return readableName(name);
 }
 
 MenuNode buildMenuTree(Session& session, const ItemEntry& menu, const std::string& language) {

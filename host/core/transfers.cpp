@@ -118,18 +118,16 @@ bool sameDeviceValue(const CDDCommonVariant& a, const CDDCommonVariant& b) {
   return a.getLong() == b.getLong();
 }
 
-std::vector<ComparedParameter> compareWithDevice(Session& session, CommandPort& device,
-                                                 const std::string& language) {
-  const std::vector<std::string> variables = parameterListVariables(session, kDownloadList);
+DeviceReading readFromDevice(Session& session, CommandPort& device,
+                             const std::vector<std::string>& variables) {
   ValueStore& values = session.values();
   const auto dataSet = values.all();
-  std::map<std::string, std::string> errors;  // by variable: why it has no device value
-  std::map<std::string, CDDCommonVariant> read;
+  DeviceReading reading;
   std::map<std::string, std::string> sent;  // command -> its error text, "" when it worked
   for (const std::string& name : variables) {
     const auto commands = device.readCommandsOf(name);
     if (commands.empty()) {
-      errors[name] = "no read command carries it";
+      reading.errors[name] = "no read command carries it";
       continue;
     }
     const std::string& command = commands.front()->name;
@@ -137,14 +135,24 @@ std::vector<ComparedParameter> compareWithDevice(Session& session, CommandPort& 
       const CommandOutcome outcome = device.execute(*commands.front());
       sent[command] = outcome.error ? outcome.error->text : "";
       if (!outcome.error) {
-        for (const std::string& moved : outcome.moved) read[moved] = *values.get(moved);
+        for (const std::string& moved : outcome.moved) reading.values[moved] = *values.get(moved);
       }
     }
-    if (!sent[command].empty()) errors[name] = sent[command];
+    if (!sent[command].empty()) reading.errors[name] = sent[command];
   }
   // The device's values were read into the value store: the data set comes
   // back whole.
   for (const auto& [name, value] : dataSet) values.set(name, value);
+  return reading;
+}
+
+std::vector<ComparedParameter> compareWithDevice(Session& session, CommandPort& device,
+                                                 const std::string& language) {
+  const std::vector<std::string> variables = parameterListVariables(session, kDownloadList);
+  const auto dataSet = session.values().all();
+  const DeviceReading reading = readFromDevice(session, device, variables);
+  const auto& read = reading.values;
+  const auto& errors = reading.errors;
 
   std::vector<ComparedParameter> rows;
   Trace::Suspend quiet(session.trace());

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -61,6 +62,16 @@ struct ComparedParameter {
   bool differs = false;
   std::string error;  // why the device value is missing
 };
+
+// The device's values of some variables, read through the first read
+// command of each (a command that carries several is sent once), with the
+// data set left as it was. Windows-1252 names.
+struct DeviceReading {
+  std::map<std::string, CDDCommonVariant> values;
+  std::map<std::string, std::string> errors;  // why a variable has no value
+};
+DeviceReading readFromDevice(Session& session, CommandPort& device,
+                             const std::vector<std::string>& variables);
 
 // The data set against the device for the variables of `upload_variables`
 // (what a download writes). Reads the device; the data set is left as it was.

@@ -1,0 +1,86 @@
+#include "host/core/commission_json.h"
+
+#include "host/core/json_output.h"
+#include "host/core/text.h"
+
+namespace host {
+
+namespace {
+
+using json = nlohmann::json;
+
+json errorJson(const CommandOutcome& sent) {
+  if (!sent.error) return nullptr;
+  return {{"code1", sent.error->code1}, {"code2", sent.error->code2}, {"text", sent.error->text}};
+}
+
+json actionsJson(const std::vector<std::pair<std::string, int>>& actions) {
+  json out = json::array();
+  for (const auto& [method, result] : actions)
+    out.push_back({{"method", method}, {"result", result}});
+  return out;
+}
+
+}  // namespace
+
+json editOutcomeJson(Session& session, const EditOutcome& outcome) {
+  json changes = json::array();
+  for (const ValueChange& change : outcome.dataSet) {
+    changes.push_back({{"name", change.name},
+                       {"before", change.before ? variantJson(*change.before) : json()},
+                       {"after", variantJson(change.after)}});
+  }
+  json commands = json::array();
+  for (const CommandOutcome& sent : outcome.commands) {
+    json values = json::object();
+    for (const std::string& name : sent.moved) {
+      if (auto value = session.values().get(name)) values[cp1252ToUtf8(name)] = variantJson(*value);
+    }
+    commands.push_back({{"command", cp1252ToUtf8(sent.command)},
+                        {"slot", sent.slot},
+                        {"index", sent.index},
+                        {"error", errorJson(sent)},
+                        {"ignored", sent.ignored},
+                        {"values", values}});
+  }
+  return {{"name", outcome.name},
+          {"accepted", outcome.accepted()},
+          {"refusal", outcome.accepted() ? json() : json(outcome.refusal)},
+          {"actions", actionsJson(outcome.actions)},
+          {"dataSet", changes},
+          {"device", commands}};
+}
+
+json transferResultJson(const TransferResult& result) {
+  json commands = json::array();
+  for (const CommandOutcome& sent : result.commands) {
+    json moved = json::array();
+    for (const std::string& name : sent.moved) moved.push_back(cp1252ToUtf8(name));
+    commands.push_back({{"command", cp1252ToUtf8(sent.command)},
+                        {"slot", sent.slot},
+                        {"index", sent.index},
+                        {"error", errorJson(sent)},
+                        {"ignored", sent.ignored},
+                        {"moved", moved}});
+  }
+  return {{"actions", actionsJson(result.actions)},
+          {"moved", result.moved},
+          {"commands", commands},
+          {"errors", result.errors}};
+}
+
+json comparisonJson(const std::vector<ComparedParameter>& rows) {
+  json all = json::array();
+  for (const ComparedParameter& row : rows) {
+    json item = {{"name", row.name},
+                 {"label", row.label},
+                 {"offline", row.offline ? variantJson(*row.offline) : json()},
+                 {"device", row.device ? variantJson(*row.device) : json()},
+                 {"differs", row.differs}};
+    if (!row.error.empty()) item["error"] = row.error;
+    all.push_back(item);
+  }
+  return all;
+}
+
+}  // namespace host

@@ -1,0 +1,510 @@
+// The device's user interface: everything shown comes from ddhost's API,
+// which asks the device module. The page only lays it out.
+'use strict';
+
+const token = new URLSearchParams(location.search).get('token') || '';
+const ui = {
+  lang: localStorage.getItem('ddhost.lang') || 'en',
+  mode: 'offline',       // offline: the host's values; online: the device's
+  identity: null,
+  view: null,            // {kind: 'menu', name} | {kind: 'diagnosis'} | ...
+  selectedTabs: {},      // menu name -> selected child menu name
+  version: 0,
+  changes: 0,
+  job: null,
+  trend: [],             // [{t, v}] of the process value
+};
+
+const $ = (id) => document.getElementById(id);
+
+// The page's own words (the device's texts all come from the module).
+const words = {
+  de: { Device: 'Gerät', Tools: 'Werkzeuge', Diagnosis: 'Diagnose', Transfers: 'Übertragung', Procedures: 'Prozeduren',
+    Offline: 'Offline', Online: 'Online', Help: 'Hilfe', Language: 'Sprache', Upload: 'Upload', Download: 'Download',
+    Compare: 'Vergleichen', Abort: 'Abbrechen', Close: 'Schließen' },
+  fr: { Device: 'Appareil', Tools: 'Outils', Diagnosis: 'Diagnostic', Transfers: 'Transferts', Procedures: 'Procédures',
+    Help: 'Aide', Language: 'Langue', Compare: 'Comparer', Abort: 'Annuler', Close: 'Fermer' },
+  it: { Device: 'Dispositivo', Tools: 'Strumenti', Diagnosis: 'Diagnosi', Transfers: 'Trasferimenti', Procedures: 'Procedure',
+    Help: 'Guida', Language: 'Lingua', Compare: 'Confronta', Abort: 'Interrompi', Close: 'Chiudi' },
+  es: { Device: 'Aparato', Tools: 'Herramientas', Diagnosis: 'Diagnóstico', Transfers: 'Transferencias', Procedures: 'Procedimientos',
+    Help: 'Ayuda', Language: 'Idioma', Compare: 'Comparar', Abort: 'Cancelar', Close: 'Cerrar' },
+};
+const t = (word) => (words[ui.lang] && words[ui.lang][word]) || word;
+const el = (tag, attrs = {}, ...children) => {
+  const node = document.createElement(tag);
+  for (const [key, value] of Object.entries(attrs)) {
+    if (value === undefined || value === null || value === false) continue;
+    if (key === 'class') node.className = value;
+    else if (key === 'text') node.textContent = value;
+    else if (key.startsWith('on')) node.addEventListener(key.slice(2), value);
+    else node.setAttribute(key, value === true ? '' : value);
+  }
+  for (const child of children.flat()) if (child != null) node.append(child);
+  return node;
+};
+
+async function api(method, path, body) {
+  const sep = path.includes('?') ? '&' : '?';
+  const response = await fetch(`${path}${sep}lang=${ui.lang}`, {
+    method,
+    headers: { 'X-DDHost-Token': token, ...(body ? { 'Content-Type': 'application/json' } : {}) },
+    body: body ? JSON.stringify(body) : undefined,
+  });
+  const data = await response.json().catch(() => ({ error: response.statusText }));
+  if (!response.ok) {
+    const error = new Error(data.error || response.statusText);
+    error.status = response.status;
+    throw error;
+  }
+  return data;
+}
+
+// ---- header
+async function loadIdentity() {
+  const id = ui.identity = await api('GET', '/api/identity');
+  $('device-name').textContent = id.deviceName;
+  const d = id.device || {};
+  $('device-facts').textContent = [id.vendor, id.description, `Version ${id.version}`,
+    d.softwareRevision && `SW ${d.softwareRevision}`, d.hardwareRevision && `HW ${d.hardwareRevision}`,
+    d.busAddress !== undefined && `Address ${d.busAddress}`, d.tag && `Tag ${d.tag}`].filter(Boolean).join(' · ');
+  if (id.pictures.logo) $('logo').src = id.pictures.logo;
+  if (id.helpPage) $('help-link').href = id.helpPage;
+  $('connection').textContent = ui.mode === 'online' ? id.connection : 'Offline: project values';
+  $('connection').classList.toggle('offline', ui.mode !== 'online');
+  document.documentElement.lang = ui.lang;
+}
+
+// ---- navigation from the module's entry menus
+async function buildNav() {
+  const nav = $('nav');
+  nav.replaceChildren();
+  const entries = ui.identity.entryMenus;
+  const main = ui.mode === 'online' ? entries.online : entries.offline;
+  const item = (label, view, accessKey) => {
+    const button = el('button', { type: 'button', accesskey: accessKey, 'data-view': JSON.stringify(view),
+      onclick: () => show(view) }, label);
+    if (JSON.stringify(view) === JSON.stringify(ui.view)) button.setAttribute('aria-current', 'true');
+    return button;
+  };
+  nav.append(el('h2', { text: t('Device') }));
+  const root = await api('GET', `/api/menus/${main}`);
+  nav.append(item(root.label, { kind: 'menu', name: main }, root.accessKey));
+  for (const key of ['diagnosis', 'writeLocking', 'reset', 'communication']) {
+    if (!entries[key]) continue;
+    const menu = await api('GET', `/api/menus/${entries[key]}`);
+    nav.append(item(menu.label, { kind: 'menu', name: entries[key] }, menu.accessKey));
+  }
+  nav.append(el('h2', { text: t('Tools') }));
+  nav.append(item(t('Diagnosis'), { kind: 'diagnosis' }));
+  nav.append(item(t('Transfers'), { kind: 'transfers' }));
+  nav.append(item(t('Procedures'), { kind: 'procedures' }));
+  $('mode-offline').textContent = t('Offline');
+  $('mode-online').textContent = t('Online');
+  $('help-link').textContent = t('Help');
+  $('language-label').textContent = t('Language');
+  $('modal-abort').textContent = t('Abort');
+}
+
+async function show(view) {
+  ui.view = view;
+  for (const b of $('nav').querySelectorAll('button'))
+    b.toggleAttribute('aria-current', b.dataset.view === JSON.stringify(view));
+  const content = $('content');
+  try {
+    if (view.kind === 'menu') await showMenu(content, view.name);
+    else if (view.kind === 'diagnosis') await showDiagnosis(content);
+    else if (view.kind === 'transfers') showTransfers(content);
+    else if (view.kind === 'procedures') await showProcedures(content);
+  } catch (error) {
+    content.replaceChildren(el('p', { class: 'error', role: 'alert' }, error.message));
+  }
+}
+
+// ---- menus: tabs for tab menus, framed sections for pages, groups, windows
+// and dialogs, rows for parameters, buttons for methods
+async function showMenu(content, name) {
+  const menu = await api('GET', `/api/menus/${name}`);
+  const holder = el('div');
+  const variables = [];
+  holder.append(el('h2', { text: menu.label }));
+  renderMenu(holder, menu, variables, false);
+  content.replaceChildren(holder);
+  ui.rows = variables;
+  await fillValues(variables);
+}
+
+// New values for the rows shown, leaving alone a field someone is typing in.
+const typing = (row) => row.contains(document.activeElement) && document.activeElement.tagName === 'INPUT' &&
+  document.activeElement.type !== 'checkbox';
+async function refreshValues(skip) {
+  await fillValues((ui.rows || []).filter((v) => v.row !== skip && v.row.isConnected), true);
+}
+
+function renderMenu(parent, menu, variables, framed) {
+  let target = parent;
+  if (framed) {
+    target = el('fieldset', { class: menu.presentation, 'data-menu': menu.name, title: menu.help },
+      el('legend', { text: menu.label + (menu.valid === false ? ' (not available now)' : '') }));
+    parent.append(target);
+  }
+  const items = menu.items || [];
+  const tabs = items.filter((i) => i.kind === 'menu' && ['tab', 'tabs'].includes(i.presentation));
+  const methods = el('div', { class: 'methods' });
+  for (const item of items) {
+    if (item.kind === 'variable') {
+      const row = parameterRow(item);
+      variables.push({ name: item.name, row, readOnly: item.readOnly });
+      target.append(row);
+    } else if (item.kind === 'method') {
+      methods.append(el('button', { type: 'button', disabled: item.valid === false, title: item.help,
+        onclick: () => startMethod(item.name, item.label) }, '▶ ' + item.label));
+    } else if (item.kind === 'menu' && !tabs.includes(item) && !item.repeatsAncestor) {
+      renderMenu(target, item, variables, true);
+    }
+  }
+  if (methods.childElementCount) target.append(methods);
+  if (tabs.length) {
+    const selected = tabs.find((t) => t.name === ui.selectedTabs[menu.name]) || tabs[0];
+    const strip = el('div', { class: 'tabs', role: 'tablist' });
+    for (const tab of tabs) {
+      strip.append(el('button', { type: 'button', role: 'tab', accesskey: tab.accessKey,
+        'aria-selected': tab === selected ? 'true' : 'false', 'data-menu': tab.name,
+        onclick: () => { ui.selectedTabs[menu.name] = tab.name; show(ui.view); } }, tab.label));
+    }
+    target.append(strip);
+    const panel = el('div', { role: 'tabpanel' });
+    target.append(panel);
+    renderMenu(panel, selected, variables, false);
+  }
+}
+
+function parameterRow(item) {
+  return el('div', { class: 'param' + (item.readOnly ? ' readonly' : ''), 'data-name': item.name,
+    'data-menu-read-only': item.readOnly ? '1' : '0' },
+    el('span', { class: 'label', title: item.help }, item.label),
+    el('span', { class: 'editor' }, '…'), el('span', { class: 'marks' }));
+}
+
+// `refresh`: values fetched in the background never replace a field someone
+// started typing in while they were on their way.
+async function fillValues(variables, refresh = false) {
+  if (!variables.length) return;
+  const names = [...new Set(variables.map((v) => v.name))];
+  const online = ui.mode === 'online' ? '&online=1' : '';
+  const { values } = await api('GET', `/api/values?names=${names.map(encodeURIComponent).join(',')}${online}`);
+  const byName = Object.fromEntries(values.map((v) => [v.name, v]));
+  for (const v of variables) if (!(refresh && typing(v.row))) fillRow(v.row, byName[v.name], v.readOnly);
+}
+
+function fillRow(row, p, menuReadOnly) {
+  const online = ui.mode === 'online';
+  const shown = online && p.device ? p.device : p;
+  const readOnly = menuReadOnly || !p.writable;
+  const reason = p.writable ? 'read-only in this menu' : p.reason;
+  const focused = row.contains(document.activeElement) ? document.activeElement.id : null;
+  row.classList.toggle('readonly', readOnly);
+  row.classList.toggle('invalid', p.valid === false);
+  const label = row.querySelector('.label');
+  label.title = [p.help, readOnly && reason].filter(Boolean).join('\n');
+  const editor = row.querySelector('.editor');
+  editor.replaceChildren(makeEditor(p, shown, readOnly, reason, row));
+  if (p.unit && !p.enumerators) editor.append(' ' + p.unit);
+  if (focused && document.getElementById(focused)) document.getElementById(focused).focus();
+  const marks = [];
+  if (readOnly) marks.push(el('span', { title: reason }, reason));
+  if (p.valid === false && !readOnly) marks.push(el('span', {}, 'not valid now'));
+  if (online && p.deviceError) marks.push(el('span', { class: 'error' }, p.deviceError));
+  if (!online && p.changedOffline) marks.push(el('span', { class: 'mark-changed', title: 'changed offline, not yet written to the device' }, '● changed'));
+  if (online && p.differsFromDevice) marks.push(el('span', { class: 'mark-differs', title: `offline value: ${p.shownValue}` }, '≠ project'));
+  row.querySelector('.marks').replaceChildren(...marks.flatMap((m, i) => (i ? [' ', m] : [m])));
+}
+
+function makeEditor(p, shown, readOnly, reason, row) {
+  const id = `edit-${p.name}`;
+  const commit = (text) => editValue(p, text, row);
+  if (p.enumerators) {
+    const select = el('select', { id, 'aria-label': p.label, disabled: readOnly, title: readOnly ? reason : undefined,
+      onchange: (e) => commit(e.target.value) });
+    for (const choice of p.enumerators)
+      select.append(el('option', { value: String(choice.value), title: choice.help, selected: String(choice.value) === shown.text }, choice.text));
+    return select;
+  }
+  if (p.type === 'bits') {
+    const box = el('span', { class: 'bits', id });
+    const current = Number(shown.text);
+    for (const bit of p.bits) {
+      if (!bit.value) continue;
+      box.append(el('label', { title: bit.help }, el('input', { type: 'checkbox', disabled: readOnly,
+        checked: (current & bit.value) === bit.value,
+        onchange: () => {
+          let sum = 0;
+          box.querySelectorAll('input').forEach((c, i) => { if (c.checked) sum |= p.bits.filter((b) => b.value)[i].value; });
+          commit(String(sum >>> 0));
+        } }), ' ', bit.text));
+    }
+    return box;
+  }
+  const numeric = ['integer', 'unsigned', 'real'].includes(p.type);
+  const input = el('input', { id, 'aria-label': p.label, value: shown.text ?? '', disabled: readOnly,
+    title: readOnly ? reason : undefined, maxlength: p.type === 'text' && p.size ? p.size : undefined,
+    inputmode: numeric ? (p.type === 'real' ? 'decimal' : 'numeric') : undefined });
+  const limits = [];
+  if (numeric && p.min && p.max) limits.push(`${Object.values(p.min)[0]} … ${Object.values(p.max)[0]}`);
+  if (p.type === 'text' && p.size) limits.push(`≤ ${p.size} characters`);
+  input.addEventListener('input', () => {
+    const problem = numeric ? numberProblem(p, input.value) : '';
+    input.classList.toggle('bad', !!problem);
+    showRowError(row, problem);
+  });
+  input.addEventListener('keydown', (e) => { if (e.key === 'Enter') commit(input.value); if (e.key === 'Escape') show(ui.view); });
+  input.addEventListener('change', () => commit(input.value));
+  const holder = el('span', {}, input);
+  if (limits.length) holder.append(el('span', { class: 'limits' }, limits.join(' ')));
+  return holder;
+}
+
+// The limits the module gave, checked while typing; the server checks again.
+function numberProblem(p, text) {
+  if (text.trim() === '') return 'enter a number';
+  const number = Number(text);
+  if (!Number.isFinite(number)) return `'${text}' is not a number`;
+  if (p.type !== 'real' && !Number.isInteger(number)) return 'whole numbers only';
+  const min = p.min && Object.values(p.min)[0];
+  const max = p.max && Object.values(p.max)[0];
+  if (min !== undefined && max !== undefined && (number < min || number > max)) return `${text} is outside ${min}..${max}`;
+  return '';
+}
+
+function showRowError(row, message) {
+  let error = row.querySelector('.error');
+  if (!message) { if (error) error.remove(); return; }
+  if (!error) { error = el('span', { class: 'error', role: 'alert' }); row.append(error); }
+  error.textContent = message;
+}
+
+async function editValue(p, text, row) {
+  try {
+    const view = await api('PUT', `/api/values/${encodeURIComponent(p.name)}`,
+      { value: text, target: ui.mode === 'online' ? 'device' : 'offline' });
+    fillRow(row, view, row.dataset.menuReadOnly === '1');
+    await refreshValues(row);  // other parameters may follow this one
+  } catch (error) {
+    showRowError(row, error.message);
+  }
+}
+
+// ---- methods and their dialogs
+async function startMethod(name, label) {
+  ui.jobTitles = { ...ui.jobTitles, [name]: label };
+  try {
+    const state = await api('POST', `/api/methods/${encodeURIComponent(name)}`);
+    applyState(state);
+  } catch (error) { alert(error.message); }
+}
+
+function applyState(state) {
+  ui.version = Math.max(ui.version, state.version);
+  const job = ui.job = state.job;
+  const back = $('modal-back');
+  const running = job && (job.status === 'running' || job.status === 'dialog');
+  if (job.kind === 'method' && (running || job.status === 'done') && !(job.status === 'done' && job.seen)) {
+    back.hidden = false;
+    $('modal-title').textContent = (ui.jobTitles && ui.jobTitles[job.name]) || job.name;
+    const dialog = job.dialog;
+    const transcript = (dialog && dialog.transcript) || (job.result && job.result.transcript) || [];
+    $('modal-log').textContent = transcript.join('\n');
+    $('modal-edit').hidden = !(dialog && dialog.kind === 'edit');
+    if (dialog) {
+      $('modal-text').textContent = dialog.text;
+      if (dialog.kind === 'edit') {
+        $('modal-variable').textContent = dialog.variable;
+        if (document.activeElement !== $('modal-input')) $('modal-input').value = dialog.current;
+        $('modal-error').textContent = dialog.error || '';
+      }
+      $('modal-ok').textContent = 'OK';
+      $('modal-ok').disabled = false;
+      $('modal-abort').hidden = false;
+      (dialog.kind === 'edit' ? $('modal-input') : $('modal-ok')).focus();
+    } else if (running) {
+      $('modal-text').textContent = 'Running…';
+      $('modal-ok').disabled = true;
+    } else {
+      const r = job.result || {};
+      $('modal-text').textContent = r.error ? `Failed: ${r.error}` : r.aborted ? 'Aborted.' : `Finished with result ${r.result}.` +
+        (r.reports && r.reports.length ? '\n' + r.reports.join('\n') : '');
+      $('modal-ok').textContent = t('Close');
+      $('modal-ok').disabled = false;
+      $('modal-abort').hidden = true;
+      $('modal-ok').focus();
+    }
+  }
+  if (['upload', 'download', 'compare'].includes(job.kind)) showTransferState(job);
+  if (state.changes !== ui.changes) {
+    const first = ui.changes === 0;
+    ui.changes = state.changes;
+    if (!first && !running && ui.view) {
+      if (ui.view.kind === 'menu') refreshValues();
+      else if (ui.view.kind === 'diagnosis') show(ui.view);
+    }
+  }
+}
+
+$('modal-ok').addEventListener('click', async () => {
+  const job = ui.job;
+  if (job.status === 'done') { job.seen = true; $('modal-back').hidden = true; show(ui.view); return; }
+  const body = job.dialog && job.dialog.kind === 'edit' ? { value: $('modal-input').value } : { answer: 0 };
+  try { applyState(await api('POST', '/api/job/answer', body)); } catch (error) { $('modal-error').textContent = error.message; }
+});
+$('modal-abort').addEventListener('click', async () => {
+  try { applyState(await api('POST', '/api/job/abort')); } catch (error) { /* already ended */ }
+});
+$('modal-input').addEventListener('keydown', (e) => { if (e.key === 'Enter') $('modal-ok').click(); });
+document.addEventListener('keydown', (e) => {
+  if (e.key === 'Escape' && !$('modal-back').hidden && !$('modal-abort').hidden) $('modal-abort').click();
+});
+
+// The server's state by long polling: dialogs, progress, changed values.
+async function poll() {
+  for (;;) {
+    try {
+      applyState(await api('GET', `/api/job?since=${ui.version}&wait=20000`));
+    } catch (error) {
+      $('connection').textContent = 'no connection to ddhost';
+      await new Promise((r) => setTimeout(r, 2000));
+    }
+  }
+}
+
+// ---- transfers
+function showTransfers(content) {
+  const holder = el('div', {}, el('h2', { text: t('Transfers') }),
+    el('p', {}, 'Upload reads the device into the project; Download writes the project to the device; Compare lists the parameters that differ.'),
+    el('div', { class: 'methods' },
+      ...[['upload', 'Upload', 'U'], ['download', 'Download', 'D'], ['compare', 'Compare', 'C']].map(([kind, label, key]) =>
+        el('button', { type: 'button', id: `transfer-${kind}`, accesskey: key, onclick: () => startTransfer(kind) }, t(label)))),
+    el('div', { id: 'transfer-result' }));
+  content.replaceChildren(holder);
+  if (ui.job && ['upload', 'download', 'compare'].includes(ui.job.kind)) showTransferState(ui.job);
+}
+
+async function startTransfer(kind) {
+  try { applyState(await api('POST', `/api/transfers/${kind}`)); } catch (error) {
+    const result = $('transfer-result');
+    if (result) result.replaceChildren(el('p', { role: 'alert', class: 'error' }, error.message));
+  }
+}
+
+function showTransferState(job) {
+  const bar = $('transfer-bar');
+  const p = job.progress;
+  bar.hidden = job.status === 'done';
+  if (p) { $('transfer-progress').max = p.total; $('transfer-progress').value = p.done; $('transfer-text').textContent = `${job.kind}: ${p.done}/${p.total} ${p.current}`; }
+  const result = $('transfer-result');
+  if (!result || job.status !== 'done' || !job.result) return;
+  const r = job.result;
+  if (r.error) return result.replaceChildren(el('p', { role: 'alert' }, `${job.kind} failed: ${r.error}`));
+  const cell = (value) => el('td', { text: value == null ? '–' : String(Object.values(value)[0]) });
+  let summary;
+  let rows = [];
+  if (job.kind === 'compare') {
+    const differing = (r.parameters || []).filter((p) => p.differs);
+    summary = differing.length ? `${differing.length} of ${r.parameters.length} parameters differ`
+      : `No difference between project and device (${r.parameters.length} parameters)`;
+    rows = differing.map((p) => el('tr', {}, el('td', { text: p.label || p.name, title: p.name }),
+      cell(p.offline), p.error ? el('td', { class: 'error', text: p.error }) : cell(p.device)));
+  } else {
+    summary = `${job.kind} ${r.ok ? 'done' : 'reported a failure'}: ${r.moved.length} parameters`;
+    rows = [...r.moved.map((name) => el('tr', {}, el('td', { text: name }), el('td', { text: 'moved' }), el('td'))),
+      ...r.errors.map((error) => el('tr', {}, el('td', { class: 'error', text: error }), el('td'), el('td')))];
+  }
+  const head = job.kind === 'compare' ? ['Parameter', 'Project', 'Device'] : ['Parameter', '', ''];
+  result.replaceChildren(el('p', { id: 'transfer-summary', role: 'status' }, summary),
+    rows.length ? el('table', { class: 'result' }, el('tr', {}, ...head.map((h) => el('th', { text: h }))), ...rows) : '');
+}
+
+// ---- procedures: every method of the device
+async function showProcedures(content) {
+  const { methods } = await api('GET', '/api/methods');
+  content.replaceChildren(el('h2', { text: t('Procedures') }), el('div', { class: 'methods' },
+    ...methods.map((m) => el('button', { type: 'button', 'data-method': m.name, disabled: !m.valid, title: m.help || m.name,
+      onclick: () => startMethod(m.name, m.label) }, m.label))));
+}
+
+// ---- diagnosis: the set bits with their texts, the process value live
+async function showDiagnosis(content) {
+  const d = await api('GET', '/api/diagnosis');
+  const bitsList = (p) => p ? el('fieldset', {}, el('legend', { text: p.label }),
+    p.setBits.length ? el('ul', {}, ...p.setBits.map((b) => el('li', { title: b.help }, b.text))) : el('p', {}, 'no bit set')) : '';
+  const pv = d.trans1_DI_value;
+  const value = pv && (pv.device || pv);
+  const quality = d.trans1_DI_status_quality;
+  if (value) {
+    ui.trend.push({ t: Date.now(), v: Number(value.value && Object.values(value.value)[0]) || 0 });
+    ui.trend = ui.trend.filter((p) => p.t > Date.now() - 5 * 60 * 1000);
+  }
+  content.replaceChildren(el('h2', { text: t('Diagnosis') }),
+    bitsList(d.phys_diagnosis), bitsList(d.phys_diagnosis_extension),
+    pv ? el('fieldset', {}, el('legend', { text: pv.label }),
+      el('p', { id: 'process-value' }, `${value.shownValue}`, quality ? ` — ${(quality.device || quality).shownValue}` : ''),
+      trendSvg()) : '');
+  clearTimeout(ui.diagnosisTimer);
+  ui.diagnosisTimer = setTimeout(() => { if (ui.view && ui.view.kind === 'diagnosis' && ui.mode === 'online') show(ui.view); }, 2000);
+}
+
+function trendSvg() {
+  const ns = 'http://www.w3.org/2000/svg';
+  const svg = document.createElementNS(ns, 'svg');
+  svg.setAttribute('class', 'trend');
+  svg.setAttribute('viewBox', '0 0 300 100');
+  svg.setAttribute('role', 'img');
+  svg.setAttribute('aria-label', 'trend of the last five minutes');
+  const points = ui.trend;
+  if (points.length) {
+    const t0 = Date.now() - 5 * 60 * 1000;
+    const values = points.map((p) => p.v);
+    const lo = Math.min(...values), hi = Math.max(...values, lo + 1);
+    const line = document.createElementNS(ns, 'polyline');
+    line.setAttribute('points', points.map((p) => `${((p.t - t0) / 1000).toFixed(1)},${(95 - ((p.v - lo) / (hi - lo)) * 90).toFixed(1)}`).join(' '));
+    svg.append(line);
+  }
+  return svg;
+}
+
+// ---- start
+async function switchMode(mode) {
+  ui.mode = mode;
+  $('mode-offline').setAttribute('aria-pressed', String(mode === 'offline'));
+  $('mode-online').setAttribute('aria-pressed', String(mode === 'online'));
+  await loadIdentity();
+  const entries = ui.identity.entryMenus;
+  if (ui.view && ui.view.kind === 'menu' && [entries.offline, entries.online].includes(ui.view.name))
+    ui.view = { kind: 'menu', name: mode === 'online' ? entries.online : entries.offline };
+  await buildNav();
+  await show(ui.view);
+}
+
+async function start() {
+  $('language').value = ui.lang;
+  $('language').addEventListener('change', async (e) => {
+    ui.lang = e.target.value;
+    localStorage.setItem('ddhost.lang', ui.lang);
+    await loadIdentity();
+    await buildNav();
+    await show(ui.view);
+  });
+  $('mode-offline').addEventListener('click', () => switchMode('offline'));
+  $('mode-online').addEventListener('click', () => switchMode('online'));
+  try {
+    await loadIdentity();
+  } catch (error) {
+    $('content').replaceChildren(el('p', { role: 'alert' }, `ddhost refused: ${error.message}. Open the address ddhost serve printed.`));
+    return;
+  }
+  ui.view = { kind: 'menu', name: ui.identity.entryMenus.offline };
+  await buildNav();
+  await show(ui.view);
+  poll();
+  // The online view shows the device's values as they are now.
+  setInterval(() => { if (ui.mode === 'online' && ui.view && ui.view.kind === 'menu' && !ui.job?.dialog) refreshValues(); }, 3000);
+}
+start();

@@ -1,0 +1,357 @@
+#include "host/web/web_host.h"
+
+#include "host/core/atomic_file.h"
+#include "host/core/commission_json.h"
+#include "host/core/edit_run.h"
+#include "host/core/errors.h"
+#include "host/core/item_view.h"
+#include "host/core/method_dialogs.h"
+#include "host/core/method_services.h"
+#include "host/core/null_method_services.h"
+#include "host/core/project_file.h"
+#include "host/core/text.h"
+#include "host/core/transfers.h"
+#include "host/core/value_check.h"
+
+namespace host::web {
+
+using json = nlohmann::json;
+
+namespace {
+
+// The device of the device file; the server locks the file for each load
+// and save, not for its whole life.
+LocalDevice openedDevice(const std::string& file) {
+  try {
+    return LocalDevice(file, LocalDevice::Locking::kEachAccess);
+  } catch (const std::invalid_argument& e) {
+    throw UsageError(e.what());
+  }
+}
+
+const ItemEntry* entryNamed(Session& session, const std::string& utf8Name) {
+  try {
+    return session.find(utf8ToCp1252(utf8Name));
+  } catch (const std::invalid_argument&) {
+    return nullptr;
+  }
+}
+
+}  // namespace
+
+// A running job's dialogs, shown on the page: each waits for the page's
+// answer. Abort (from the dialog or the page) makes the method's next
+// IsAbortRequested answer true.
+class WebHost::PageDialogs final : public MethodDialogs {
+ public:
+  PageDialogs(WebHost& host, std::string language) : host_(host), language_(std::move(language)) {}
+  MethodRunHost* run = nullptr;
+
+  int acknowledge(const std::string& text) override {
+    const auto answer =
+        host_.ask({{"kind", "acknowledge"}, {"text", text}, {"transcript", transcript()}});
+    if (!answer) {
+      stopMethod();
+      return 0;
+    }
+    return answer->number.value_or(0);
+  }
+
+  std::optional<std::string> edit(
+      const std::string& prompt, const std::string& variable, const std::string& current,
+      const std::function<std::string(const std::string&)>& accept) override {
+    std::string error;
+    for (;;) {
+      const auto answer = host_.ask({{"kind", "edit"},
+                                     {"text", prompt},
+                                     {"variable", variable},
+                                     {"current", current},
+                                     {"error", error},
+                                     {"transcript", transcript()}});
+      if (!answer) {
+        stopMethod();
+        return std::nullopt;
+      }
+      if (answer->keep || !answer->text) return std::nullopt;
+      error = checked(variable, *answer->text);
+      if (error.empty()) error = accept(*answer->text);
+      if (error.empty()) return answer->text;
+    }
+  }
+
+  json transcript() const { return run ? json(run->transcript) : json::array(); }
+
+ private:
+  // The value checker's verdict on an entered text; empty when it fits.
+  std::string checked(const std::string& variable, const std::string& text) {
+    const ItemEntry* entry = entryNamed(host_.session_, variable);
+    if (entry == nullptr) return "no variable " + variable;
+    try {
+      checkedValueFromText(host_.session_, *entry, text, language_);
+      return {};
+    } catch (const UsageError& e) {
+      return e.what();
+    }
+  }
+
+  void stopMethod() {
+    if (run) run->abortAfter = run->abortQuestions + 1;
+  }
+
+  WebHost& host_;
+  std::string language_;
+};
+
+WebHost::WebHost(Session& session, HostSettings settings, Files files)
+    : session_(session),
+      settings_(settings),
+      files_(std::move(files)),
+      device_(openedDevice(files_.device)),
+      access_(session_, device_.channel()),
+      port_(access_) {
+  jobState_ = {{"status", "idle"}};
+}
+
+WebHost::~WebHost() {
+  {
+    std::lock_guard lock(stateMutex_);
+    stopping_ = true;
+    abortRequested_ = true;
+  }
+  stateChanged_.notify_all();
+  if (job_.joinable()) job_.join();
+}
+
+void WebHost::publish(const std::function<void(json&)>& change) {
+  {
+    std::lock_guard lock(stateMutex_);
+    change(jobState_);
+    ++version_;
+  }
+  stateChanged_.notify_all();
+}
+
+void WebHost::valuesChanged() {
+  {
+    std::lock_guard lock(stateMutex_);
+    ++changes_;
+    ++version_;
+  }
+  stateChanged_.notify_all();
+}
+
+void WebHost::save() {
+  if (!files_.project.empty()) {
+    // Each save takes its turn with other runs on the project file.
+    FileLock lock(files_.project, FileLock::Exclusive);
+    saveProject(files_.project, session_.values(), settings_);
+  }
+  device_.save();
+}
+
+json WebHost::editValue(const std::string& name, const std::string& text, bool online,
+                        const std::string& language) {
+  json view;
+  {
+    std::unique_lock lock(core_);
+    if (jobRunning_) throw Busy();
+    const ItemEntry* entry = entryNamed(session_, name);
+    const bool busAddress = name == kBusAddressName;
+    if (!busAddress && (entry == nullptr || entry->kindCode != DDKIND_VARIABLE))
+      throw NotFound("no variable " + name);
+    const std::vector<EditOutcome> outcomes =
+        runEdits(session_, settings_, online ? &access_ : nullptr, {{name, text}}, language);
+    const EditOutcome& outcome = outcomes.back();
+    for (const ValueChange& change : outcome.dataSet) {
+      if (online)
+        changedOffline_.erase(change.name);
+      else
+        changedOffline_.insert(change.name);
+    }
+    if (online && outcome.accepted()) changedOffline_.erase(name);
+    if (!outcome.dataSet.empty() || !outcome.commands.empty()) {
+      save();
+      // A failed edit may still have changed values (a failed write is read
+      // back): the pages reload them.
+      valuesChanged();
+    }
+    if (!outcome.accepted()) {
+      if (outcome.failed) throw DeviceFailed(outcome.refusal);
+      throw UsageError(outcome.refusal);
+    }
+    if (busAddress) {
+      view = busAddressView(session_, settings_, language);
+    } else {
+      std::optional<DeviceReading> reading;
+      if (online) reading = readFromDevice(session_, port_, {entry->name});
+      view = parameterView({session_, reading ? &*reading : nullptr, &changedOffline_, language},
+                           *entry);
+    }
+    view["edit"] = editOutcomeJson(session_, outcome);
+  }
+  return view;
+}
+
+void WebHost::runJob(std::string kind, std::string name, std::string language,
+                     std::function<json(PageDialogs&)> work) {
+  std::unique_lock lock(core_);
+  if (jobRunning_) throw Busy();
+  if (job_.joinable()) job_.join();  // the last job has ended; its thread is done
+  jobRunning_ = true;
+  {
+    std::lock_guard state(stateMutex_);
+    abortRequested_ = false;
+    pendingAnswer_.reset();
+    jobState_ = {{"status", "running"}, {"kind", kind}, {"name", name}};
+    ++version_;
+  }
+  stateChanged_.notify_all();
+  job_ = std::thread([this, language, work = std::move(work)] {
+    std::unique_lock hold(core_);
+    jobLock_ = &hold;
+    PageDialogs dialogs(*this, language);
+    json result;
+    try {
+      result = work(dialogs);
+    } catch (const std::exception& e) {
+      result = {{"error", e.what()}};
+    }
+    session_.methodServicesFactory = [](CalculationContext*) { return new NullMethodServices(); };
+    try {
+      save();
+    } catch (const std::exception& e) {
+      result["saveError"] = e.what();
+    }
+    jobLock_ = nullptr;
+    jobRunning_ = false;
+    hold.unlock();
+    {
+      std::lock_guard state(stateMutex_);
+      jobState_["status"] = "done";
+      jobState_["dialog"] = nullptr;
+      jobState_["result"] = result;
+      ++changes_;
+      ++version_;
+    }
+    stateChanged_.notify_all();
+  });
+}
+
+std::optional<WebHost::DialogAnswer> WebHost::ask(json dialog) {
+  std::unique_lock state(stateMutex_);
+  if (abortRequested_ || stopping_) return std::nullopt;
+  pendingAnswer_.reset();
+  jobState_["status"] = "dialog";
+  jobState_["dialog"] = std::move(dialog);
+  ++version_;
+  stateChanged_.notify_all();
+  // Others may read while the person thinks; they still see a held session.
+  jobLock_->unlock();
+  stateChanged_.wait(state, [this] { return pendingAnswer_ || abortRequested_ || stopping_; });
+  std::optional<DialogAnswer> answer;
+  if (!abortRequested_ && !stopping_) answer = pendingAnswer_;
+  pendingAnswer_.reset();
+  jobState_["status"] = "running";
+  jobState_["dialog"] = nullptr;
+  ++version_;
+  state.unlock();
+  stateChanged_.notify_all();
+  jobLock_->lock();
+  return answer;
+}
+
+void WebHost::startMethod(const std::string& name, const std::string& language) {
+  const ItemEntry* entry = entryNamed(session_, name);  // the catalogue does not change
+  if (entry == nullptr || entry->kindCode != DDKIND_METHOD) throw NotFound("no method " + name);
+  runJob("method", name, language, [this, entry, language](PageDialogs& dialogs) {
+    MethodRunHost runHost(session_, access_, dialogs);
+    runHost.language = language;
+    dialogs.run = &runHost;
+    session_.methodServicesFactory = [&runHost](CalculationContext*) {
+      return new HostMethodServices(runHost);
+    };
+    const size_t reportsBefore = session_.reports().size();
+    const int result = session_.executeMethod(*entry, false, nullptr);
+    json reports = json::array();
+    for (size_t i = reportsBefore; i < session_.reports().size(); ++i)
+      reports.push_back(cp1252ToUtf8(session_.reports()[i]));
+    return json{{"result", result},
+                {"aborted", result == -2},
+                {"transcript", runHost.transcript},
+                {"calls", runHost.calls},
+                {"reports", reports}};
+  });
+}
+
+void WebHost::startTransfer(const std::string& kind, const std::string& language) {
+  if (kind != "upload" && kind != "download" && kind != "compare")
+    throw NotFound("no transfer " + kind);
+  runJob(kind, kind, language, [this, kind, language](PageDialogs& dialogs) {
+    if (kind == "compare") {
+      publish([](json& job) { job["progress"] = {{"done", 0}, {"total", 1}, {"current", ""}}; });
+      const json rows = comparisonJson(compareWithDevice(session_, port_, language));
+      size_t differ = 0;
+      for (const json& row : rows) differ += row["differs"].get<bool>() ? 1 : 0;
+      publish([](json& job) { job["progress"] = {{"done", 1}, {"total", 1}, {"current", ""}}; });
+      return json{{"ok", true}, {"parameters", rows}, {"differ", differ}};
+    }
+    MethodRunHost runHost(session_, access_, dialogs);
+    runHost.language = language;
+    dialogs.run = &runHost;
+    ActionRunner actions(runHost);
+    const ProgressCallback progress = [this](const TransferProgress& p) {
+      publish([&](json& job) {
+        job["progress"] = {{"done", p.done}, {"total", p.total}, {"current", p.variable}};
+      });
+    };
+    const TransferResult result = kind == "upload"
+                                      ? uploadFromDevice(session_, actions, port_, progress)
+                                      : downloadToDevice(session_, actions, port_, progress);
+    for (const std::string& name : result.moved) changedOffline_.erase(name);
+    json out = transferResultJson(result);
+    out["ok"] = result.ok();
+    out["transcript"] = runHost.transcript;
+    return out;
+  });
+}
+
+bool WebHost::answer(std::optional<int> number, std::optional<std::string> text) {
+  {
+    std::lock_guard state(stateMutex_);
+    if (jobState_.value("status", "") != "dialog" || pendingAnswer_) return false;
+    pendingAnswer_ = DialogAnswer{number, text, !number && !text};
+  }
+  stateChanged_.notify_all();
+  return true;
+}
+
+bool WebHost::abort() {
+  {
+    std::lock_guard state(stateMutex_);
+    const std::string status = jobState_.value("status", "");
+    if (status != "running" && status != "dialog") return false;
+    abortRequested_ = true;
+  }
+  stateChanged_.notify_all();
+  return true;
+}
+
+json WebHost::state(uint64_t since, std::chrono::milliseconds wait) {
+  std::unique_lock state(stateMutex_);
+  stateChanged_.wait_for(state, wait, [&] { return version_ > since || stopping_; });
+  return {{"version", version_}, {"changes", changes_}, {"job", jobState_}};
+}
+
+void WebHost::shutdown() {
+  {
+    std::lock_guard state(stateMutex_);
+    stopping_ = true;
+    abortRequested_ = true;
+  }
+  stateChanged_.notify_all();
+  if (job_.joinable()) job_.join();
+  std::lock_guard lock(core_);
+  save();
+}
+
+}  // namespace host::web

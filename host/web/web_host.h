@@ -1,0 +1,148 @@
+// The state one `ddhost serve` shares between all browsers: the session on
+// the module (its values are the offline data set of the project), the
+// device behind DeviceAccess, the names edited offline and not yet written,
+// and the one job (a method or a transfer) that may hold the session. The
+// module is not re-entrant: every call into it happens under one lock, and
+// while a job holds the session every other request that would touch the
+// module is refused (HTTP 409) instead of waiting.
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <thread>
+
+#include "host/core/command_port.h"
+#include "host/core/device_access.h"
+#include "host/core/host_items.h"
+#include "host/core/local_device.h"
+#include "host/core/session.h"
+
+namespace host::web {
+
+// A request that finds the session held by a running job.
+class Busy : public std::runtime_error {
+ public:
+  Busy() : std::runtime_error("a method or transfer is running; wait for it to end") {}
+};
+
+// An item name the catalogue lacks (HTTP 404).
+class NotFound : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// An edit that the device or an action did not carry out (HTTP 502).
+class DeviceFailed : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// What a request works with while it holds the session.
+struct HostState {
+  Session& session;
+  CommandPort& device;
+  const HostSettings& settings;
+  const std::set<std::string>& changedOffline;  // UTF-8 names
+};
+
+class WebHost {
+ public:
+  struct Files {
+    std::string project;  // the data set's file, saved atomically; "" for none
+    std::string device;   // the simulated device's memory; "" for factory data
+  };
+
+  // `session` holds the project's values already (loadProject); `settings`
+  // are the project's host settings. UsageError for a device file that is
+  // none.
+  WebHost(Session& session, HostSettings settings, Files files);
+  WebHost(const WebHost&) = delete;
+  WebHost& operator=(const WebHost&) = delete;
+  ~WebHost();
+
+  // Runs `work` with the host state; throws Busy while a job holds the
+  // session.
+  template <class Work>
+  auto withSession(Work&& work) {
+    std::unique_lock lock(core_);
+    if (jobRunning_) throw Busy();
+    HostState state{session_, port_, settings_, changedOffline_};
+    return work(state);
+  }
+
+  // One variable through the host's edit cycle, as `ddhost edit` runs it:
+  // offline the data set only (`edit --offline`), online the device too.
+  // Returns the parameter view with the edit's outcome under "edit".
+  // NotFound for no variable, UsageError for a refusal (the cycle's line),
+  // DeviceFailed when an action or command failed.
+  nlohmann::json editValue(const std::string& name, const std::string& text, bool online,
+                           const std::string& language);
+
+  // Starts a method or a transfer ("upload", "download", "compare") on the
+  // job thread; Busy while one runs, NotFound for an unknown one.
+  void startMethod(const std::string& name, const std::string& language);
+  void startTransfer(const std::string& kind, const std::string& language);
+
+  // Answers the dialog the running job shows: a number for Acknowledge,
+  // a text (or nothing: keep the value) for EditVariable. False when no
+  // dialog waits.
+  bool answer(std::optional<int> number, std::optional<std::string> text);
+  // Asks the running job to stop at its next chance; false when none runs.
+  bool abort();
+
+  // {version, changes, job: {...}}; waits up to `wait` for a version newer
+  // than `since`.
+  nlohmann::json state(uint64_t since, std::chrono::milliseconds wait);
+
+  // Ends the running job (its dialogs aborted), saves project and device.
+  void shutdown();
+
+ private:
+  class PageDialogs;
+  void runJob(std::string kind, std::string name, std::string language,
+              std::function<nlohmann::json(PageDialogs&)> work);
+  void publish(const std::function<void(nlohmann::json&)>& change);
+  void valuesChanged();
+  // Writes the data set and the device's memory to their files; under core_.
+  void save();
+  struct DialogAnswer {
+    std::optional<int> number;
+    std::optional<std::string> text;
+    bool keep = false;
+  };
+  // Called on the job thread by a dialog: shows it and waits for the answer
+  // with the session's lock released. Nothing when the job is aborted.
+  std::optional<DialogAnswer> ask(nlohmann::json dialog);
+
+  Session& session_;
+  HostSettings settings_;
+  Files files_;
+  LocalDevice device_;
+  DeviceAccess access_;
+  DeviceAccessPort port_;
+  std::set<std::string> changedOffline_;
+
+  std::mutex core_;  // every call into the module and the device
+  bool jobRunning_ = false;
+  std::unique_lock<std::mutex>* jobLock_ = nullptr;  // the job thread's hold on core_
+  std::thread job_;
+
+  std::mutex stateMutex_;  // jobState_, answers, version
+  std::condition_variable stateChanged_;
+  uint64_t version_ = 1;
+  uint64_t changes_ = 0;  // values changed: pages reload what they show
+  nlohmann::json jobState_ = nlohmann::json::object();
+  std::optional<DialogAnswer> pendingAnswer_;
+  bool abortRequested_ = false;
+  bool stopping_ = false;
+};
+
+}  // namespace host::web

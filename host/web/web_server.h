@@ -1,0 +1,60 @@
+// `ddhost serve`: the page and the JSON API (docs/web-api.md) over one
+// WebHost. Listens on loopback unless told otherwise; every API request
+// carries the session token; Host and Origin must name this server.
+#pragma once
+
+#include <memory>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <thread>
+
+#include "host/web/web_host.h"
+
+namespace httplib {
+class Server;
+}
+
+namespace host::web {
+
+struct ServerOptions {
+  std::string host = "127.0.0.1";
+  int port = 0;       // 0: any free port
+  std::string token;  // empty: a random one
+  std::string language = "en";
+  size_t maxBody = 64 * 1024;
+};
+
+class WebServer {
+ public:
+  WebServer(WebHost& host, Session& session, ServerOptions options);
+  WebServer(const WebServer&) = delete;
+  WebServer& operator=(const WebServer&) = delete;
+  ~WebServer();
+
+  // Binds and serves on a thread of its own; UsageError when the address
+  // cannot be bound. Returns the port.
+  int start();
+  void stop();
+
+  int port() const { return port_; }
+  const std::string& token() const { return options_.token; }
+  // The address to open, with the token.
+  std::string url() const;
+
+ private:
+  void routes();
+  std::string languageOf(const std::string& requested) const;
+  nlohmann::json identity(const std::string& language);
+
+  WebHost& host_;
+  Session& session_;
+  ServerOptions options_;
+  mutable std::mutex languageMutex_;  // options_.language, set by PUT /api/language
+  nlohmann::json moduleInfo_;
+  std::unique_ptr<httplib::Server> server_;
+  std::thread thread_;
+  int port_ = 0;
+};
+
+}  // namespace host::web
