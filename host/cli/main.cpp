@@ -155,9 +155,11 @@ int main(int argc, char** argv) {
     sub->callback([&chosen, &command] { chosen = &command; });
   }
 
-  const std::string helpText = app.help();  // before a subcommand is chosen
   std::string word;
   std::vector<std::string> arguments = globalsFirst(argc, argv, word);
+  // Before a subcommand is chosen, and only when asked for: it costs as much
+  // as setting up the whole command line.
+  const std::string helpText = word == "help" ? app.help() : std::string();
   try {
     checkCommandWord(word, arguments);
   } catch (const UsageError& e) {

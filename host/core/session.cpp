@@ -1,5 +1,8 @@
 #include "host/core/session.h"
 
+#include <algorithm>
+#include <iterator>
+#include <numeric>
 #include <stdexcept>
 
 #include "host/core/comm_error_policy.h"
@@ -39,6 +42,7 @@ void Session::open() {
   if (!calculation_) throw ModuleLoadError("the module could not create its calculation object");
   calculation_->Init(this);
   calculation_->BuildCatalogue();
+  indexItems();
 }
 
 ValueStore& Session::values() {
@@ -69,20 +73,53 @@ void Session::seedDefaults() {
   reports_.resize(reportsBefore);
 }
 
+// Two sorted lists of positions instead of two maps: one allocation each, and
+// nothing to build per item while the catalogue arrives.
+void Session::indexItems() const {
+  if (indexed_ == items_.size()) return;
+  indexed_ = items_.size();
+  const auto keepLast = [this](std::vector<size_t>& index, auto same) {
+    // Stable sorting keeps equal keys in arrival order: the last one counts.
+    auto out = index.begin();
+    for (auto it = index.begin(); it != index.end(); ++it) {
+      if (std::next(it) != index.end() && same(*it, *std::next(it))) continue;
+      *out++ = *it;
+    }
+    index.erase(out, index.end());
+  };
+  byId_.resize(items_.size());
+  std::iota(byId_.begin(), byId_.end(), size_t{0});
+  const auto idLess = [this](size_t a, size_t b) { return items_[a].id < items_[b].id; };
+  if (!std::is_sorted(byId_.begin(), byId_.end(), idLess)) {
+    std::stable_sort(byId_.begin(), byId_.end(), idLess);
+  }
+  keepLast(byId_, [this](size_t a, size_t b) { return items_[a].id == items_[b].id; });
+  byName_.resize(items_.size());
+  std::iota(byName_.begin(), byName_.end(), size_t{0});
+  std::stable_sort(byName_.begin(), byName_.end(),
+                   [this](size_t a, size_t b) { return items_[a].name < items_[b].name; });
+  keepLast(byName_, [this](size_t a, size_t b) { return items_[a].name == items_[b].name; });
+}
+
 const ItemEntry* Session::find(const std::string& name) const {
-  const auto it = byName_.find(name);
-  return it == byName_.end() ? nullptr : &items_[it->second];
+  indexItems();
+  const auto it = std::lower_bound(byName_.begin(), byName_.end(), name,
+                                   [this](size_t i, const std::string& n) { return items_[i].name < n; });
+  return it != byName_.end() && items_[*it].name == name ? &items_[*it] : nullptr;
 }
 
 const ItemEntry* Session::findById(long id) const {
-  const auto it = byId_.find(id);
-  return it == byId_.end() ? nullptr : &items_[it->second];
+  indexItems();
+  const auto it = std::lower_bound(byId_.begin(), byId_.end(), id,
+                                   [this](size_t i, long n) { return items_[i].id < n; });
+  return it != byId_.end() && items_[*it].id == id ? &items_[*it] : nullptr;
 }
 
 std::vector<const ItemEntry*> Session::itemsById() const {
+  indexItems();
   std::vector<const ItemEntry*> ordered;
   ordered.reserve(byId_.size());
-  for (const auto& [id, index] : byId_) ordered.push_back(&items_[index]);
+  for (size_t index : byId_) ordered.push_back(&items_[index]);
   return ordered;
 }
 
@@ -205,11 +242,8 @@ long Session::Report(const CStrPP& text) {
 long Session::AddItem(CDDObject* item) {
   const CDDDefinition& definition = *item->getcDefinition();
   if (trace_.active()) traceAddItem(*item);
-  const std::string& name = nameOf(definition);
-  byName_.insert_or_assign(name, items_.size());
-  byId_.insert_or_assign(definition.getID(), items_.size());
-  items_.push_back(ItemEntry{definition.getID(), name, static_cast<int>(definition.getKind()),
-                             item->Clone()});
+  items_.push_back(ItemEntry{definition.getID(), nameOf(definition),
+                             static_cast<int>(definition.getKind()), item->Clone()});
   return 0;
 }
 
@@ -229,6 +263,11 @@ void Session::traceAddItem(CDDObject& item) {
 
 CommandRelation& Session::relationFor(const CDDTransactionRef& transaction) {
   const std::string& command = nameOf(transaction.getCommand());
+  // The module names a command's request and reply one after the other.
+  if (!relations_.empty() && relations_.back().command == command &&
+      relations_.back().transaction == transaction.getTransaction()) {
+    return relations_.back();
+  }
   for (CommandRelation& relation : relations_) {
     if (relation.command == command && relation.transaction == transaction.getTransaction()) {
       return relation;
@@ -333,16 +372,19 @@ CDDCommonVariant* Session::GetVariableValue(CalculationContext*, CDDDefinition* 
   ++hostQuestions_;
   const std::string& name = nameOf(*variable);
   if (valueQuestions != nullptr) valueQuestions->push_back(name);
-  std::optional<CDDCommonVariant> value = values().get(name);
-  if (!value) {
+  std::unique_ptr<CDDCommonVariant> value;
+  if (const CDDCommonVariant* stored = values().find(name)) {
+    value = std::make_unique<CDDCommonVariant>(*stored);
+  } else {
     const ItemEntry* item = find(name);
-    value = zeroOfType(item ? variableTypeCode(*item) : DDTYPE_INTEGER);
+    value = std::make_unique<CDDCommonVariant>(
+        zeroOfType(item ? variableTypeCode(*item) : DDTYPE_INTEGER));
   }
   if (trace_.active()) {
     trace_.record("ItemStore.GetVariableValue",
                   {{"variable", cp1252ToUtf8(name)}, {"value", variantJson(*value)}});
   }
-  return new CDDCommonVariant(std::move(*value));
+  return value.release();
 }
 
 }  // namespace host

@@ -130,8 +130,12 @@ class Session final : public CalcHost, public ItemStore, public MessageSink {
   CalculationContext context_;
   std::unique_ptr<AttributeCalculationInterface> calculation_;
   std::vector<ItemEntry> items_;
-  std::map<std::string, size_t> byName_;
-  std::map<long, size_t> byId_;
+  // Positions in items_, sorted by name and by ID; where a name or an ID came
+  // twice, the later item counts. Rebuilt when items_ has grown since.
+  void indexItems() const;
+  mutable std::vector<size_t> byName_;
+  mutable std::vector<size_t> byId_;
+  mutable size_t indexed_ = 0;
   std::vector<CommandRelation> relations_;
   std::vector<std::pair<std::string, std::vector<std::string>>> variableRelations_;
   ValueStore values_;
