@@ -42,7 +42,6 @@ void Session::open() {
   if (!calculation_) throw ModuleLoadError("the module could not create its calculation object");
   calculation_->Init(this);
   calculation_->BuildCatalogue();
-  indexItems();
 }
 
 ValueStore& Session::values() {
@@ -73,53 +72,69 @@ void Session::seedDefaults() {
   reports_.resize(reportsBefore);
 }
 
-// Two sorted lists of positions instead of two maps: one allocation each, and
-// nothing to build per item while the catalogue arrives.
-void Session::indexItems() const {
-  if (indexed_ == items_.size()) return;
-  indexed_ = items_.size();
-  const auto keepLast = [this](std::vector<size_t>& index, auto same) {
-    // Stable sorting keeps equal keys in arrival order: the last one counts.
-    auto out = index.begin();
-    for (auto it = index.begin(); it != index.end(); ++it) {
-      if (std::next(it) != index.end() && same(*it, *std::next(it))) continue;
-      *out++ = *it;
-    }
-    index.erase(out, index.end());
-  };
-  byId_.resize(items_.size());
-  std::iota(byId_.begin(), byId_.end(), size_t{0});
-  const auto idLess = [this](size_t a, size_t b) { return items_[a].id < items_[b].id; };
-  if (!std::is_sorted(byId_.begin(), byId_.end(), idLess)) {
-    std::stable_sort(byId_.begin(), byId_.end(), idLess);
+namespace {
+
+// Positions 0..count-1 sorted by `less`, stably, so that of equal keys the
+// one that came last stays.
+template <class Less, class Same>
+std::vector<size_t> sortedPositions(size_t count, Less less, Same same) {
+  std::vector<size_t> positions(count);
+  std::iota(positions.begin(), positions.end(), size_t{0});
+  if (!std::is_sorted(positions.begin(), positions.end(), less)) {
+    std::stable_sort(positions.begin(), positions.end(), less);
   }
-  keepLast(byId_, [this](size_t a, size_t b) { return items_[a].id == items_[b].id; });
-  byName_.resize(items_.size());
-  std::iota(byName_.begin(), byName_.end(), size_t{0});
-  std::stable_sort(byName_.begin(), byName_.end(),
-                   [this](size_t a, size_t b) { return items_[a].name < items_[b].name; });
-  keepLast(byName_, [this](size_t a, size_t b) { return items_[a].name == items_[b].name; });
+  auto out = positions.begin();
+  for (auto it = positions.begin(); it != positions.end(); ++it) {
+    if (std::next(it) != positions.end() && same(*it, *std::next(it))) continue;
+    *out++ = *it;
+  }
+  positions.erase(out, positions.end());
+  return positions;
+}
+
+}  // namespace
+
+// Sorted lists of positions instead of maps: one allocation each, and nothing
+// to build per item while the catalogue arrives.
+const std::vector<size_t>& Session::byName() const {
+  if (byName_.covered != items_.size()) {
+    byName_.positions = sortedPositions(
+        items_.size(), [this](size_t a, size_t b) { return items_[a].name < items_[b].name; },
+        [this](size_t a, size_t b) { return items_[a].name == items_[b].name; });
+    byName_.covered = items_.size();
+  }
+  return byName_.positions;
+}
+
+const std::vector<size_t>& Session::byId() const {
+  if (byId_.covered != items_.size()) {
+    byId_.positions = sortedPositions(
+        items_.size(), [this](size_t a, size_t b) { return items_[a].id < items_[b].id; },
+        [this](size_t a, size_t b) { return items_[a].id == items_[b].id; });
+    byId_.covered = items_.size();
+  }
+  return byId_.positions;
 }
 
 const ItemEntry* Session::find(const std::string& name) const {
-  indexItems();
-  const auto it = std::lower_bound(byName_.begin(), byName_.end(), name,
+  const std::vector<size_t>& index = byName();
+  const auto it = std::lower_bound(index.begin(), index.end(), name,
                                    [this](size_t i, const std::string& n) { return items_[i].name < n; });
-  return it != byName_.end() && items_[*it].name == name ? &items_[*it] : nullptr;
+  return it != index.end() && items_[*it].name == name ? &items_[*it] : nullptr;
 }
 
 const ItemEntry* Session::findById(long id) const {
-  indexItems();
-  const auto it = std::lower_bound(byId_.begin(), byId_.end(), id,
+  const std::vector<size_t>& index = byId();
+  const auto it = std::lower_bound(index.begin(), index.end(), id,
                                    [this](size_t i, long n) { return items_[i].id < n; });
-  return it != byId_.end() && items_[*it].id == id ? &items_[*it] : nullptr;
+  return it != index.end() && items_[*it].id == id ? &items_[*it] : nullptr;
 }
 
 std::vector<const ItemEntry*> Session::itemsById() const {
-  indexItems();
+  const std::vector<size_t>& index = byId();
   std::vector<const ItemEntry*> ordered;
-  ordered.reserve(byId_.size());
-  for (size_t index : byId_) ordered.push_back(&items_[index]);
+  ordered.reserve(index.size());
+  for (size_t position : index) ordered.push_back(&items_[position]);
   return ordered;
 }
 
@@ -286,6 +301,7 @@ long Session::AddRequestVariables(CDDTransactionRef* transaction, CDDDefinitionS
   }
   CommandRelation& relation = relationFor(*transaction);
   relation.requestSeen = true;
+  relation.request.reserve(relation.request.size() + static_cast<size_t>(variables->Count()));
   for (int i = 0; i < variables->Count(); ++i)
     relation.request.push_back(nameOf(variables->getItem(i)));
   return 0;
@@ -300,6 +316,7 @@ long Session::AddReplyVariables(CDDTransactionRef* transaction, CDDDefinitionSet
   }
   CommandRelation& relation = relationFor(*transaction);
   relation.replySeen = true;
+  relation.reply.reserve(relation.reply.size() + static_cast<size_t>(variables->Count()));
   for (int i = 0; i < variables->Count(); ++i)
     relation.reply.push_back(nameOf(variables->getItem(i)));
   return 0;
