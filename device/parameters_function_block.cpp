@@ -1,8 +1,8 @@
 // The Discrete Input function block: the switching state as OUT_D, its
 // inversion, fail-safe behaviour and simulation.
-#include "device/blocks.h"
 #include "device/enumerations.h"
 #include "device/parameters.h"
+#include "device/standard_rows.h"
 
 namespace pa {
 
@@ -12,46 +12,8 @@ constexpr Block kBlock = Block::Function;
 constexpr long kChannelPrimaryValue = 268;  // the Transducer Block's PV_D
 constexpr long kStatusBadConfiguration = 1 << 2;
 
-const ParameterRow kRows[] = {
-    {.block = kBlock,
-     .relative = 0,
-     .name = "BLOCK_OBJECT",
-     .fields = blockHeader(blockRow(kBlock))},
-    {.block = kBlock,
-     .relative = 1,
-     .name = "ST_REV",
-     .fields = {unsigned16(0)},
-     .role = Role::StaticRevision},
-    {.block = kBlock,
-     .relative = 2,
-     .name = "TAG_DESC",
-     .fields = {visible(32)},
-     .access = Access::Standard},
-    {.block = kBlock,
-     .relative = 3,
-     .name = "STRATEGY",
-     .fields = {unsigned16(0)},
-     .access = Access::Standard},
-    {.block = kBlock,
-     .relative = 4,
-     .name = "ALERT_KEY",
-     .fields = {unsigned8(0)},
-     .access = Access::Standard},
-    {.block = kBlock,
-     .relative = 5,
-     .name = "TARGET_MODE",
-     .fields = {unsigned8(kModeAuto).oneOf(kFunctionTargetModes)},
-     .access = Access::Standard,
-     .role = Role::TargetMode},
-    {.block = kBlock,
-     .relative = 6,
-     .name = "MODE_BLK",  // actual, permitted, normal
-     .fields = {unsigned8(kModeAuto), unsigned8(kModeAuto), unsigned8(kModeAuto)},
-     .role = Role::Mode},
-    {.block = kBlock,
-     .relative = 7,
-     .name = "ALARM_SUM",
-     .fields = {unsigned16(0), unsigned16(0), unsigned16(0), unsigned16(0)}},
+// The block's own parameters, after the standard ones.
+const ParameterRow kOwnRows[] = {
     {.block = kBlock,
      .relative = 8,
      .name = "BATCH",  // ID, unit, operation, phase
@@ -97,7 +59,8 @@ const ParameterRow kRows[] = {
 }  // namespace
 
 ParameterRows functionBlockParameters() {
-  return kRows;
+  static const auto rows = withStandardRows(kBlock, kFunctionTargetModes, kOwnRows);
+  return rows;
 }
 
 }  // namespace pa

@@ -1,8 +1,8 @@
 // The Physical Block: identity of the device, diagnosis, write locking and
 // factory reset.
-#include "device/blocks.h"
 #include "device/enumerations.h"
 #include "device/parameters.h"
+#include "device/standard_rows.h"
 
 namespace pa {
 
@@ -11,46 +11,8 @@ namespace {
 constexpr Block kBlock = Block::Physical;
 constexpr long kSupportedDiagnosis = 0xFFFF0080;  // every bit the description names
 
-const ParameterRow kRows[] = {
-    {.block = kBlock,
-     .relative = 0,
-     .name = "BLOCK_OBJECT",
-     .fields = blockHeader(blockRow(kBlock))},
-    {.block = kBlock,
-     .relative = 1,
-     .name = "ST_REV",
-     .fields = {unsigned16(0)},
-     .role = Role::StaticRevision},
-    {.block = kBlock,
-     .relative = 2,
-     .name = "TAG_DESC",
-     .fields = {visible(32)},
-     .access = Access::Standard},
-    {.block = kBlock,
-     .relative = 3,
-     .name = "STRATEGY",
-     .fields = {unsigned16(0)},
-     .access = Access::Standard},
-    {.block = kBlock,
-     .relative = 4,
-     .name = "ALERT_KEY",
-     .fields = {unsigned8(0)},
-     .access = Access::Standard},
-    {.block = kBlock,
-     .relative = 5,
-     .name = "TARGET_MODE",
-     .fields = {unsigned8(kModeAuto).oneOf(kPhysicalTargetModes)},
-     .access = Access::Standard,
-     .role = Role::TargetMode},
-    {.block = kBlock,
-     .relative = 6,
-     .name = "MODE_BLK",  // actual, permitted, normal
-     .fields = {unsigned8(kModeAuto), unsigned8(kModeAuto), unsigned8(kModeAuto)},
-     .role = Role::Mode},
-    {.block = kBlock,
-     .relative = 7,
-     .name = "ALARM_SUM",
-     .fields = {unsigned16(0), unsigned16(0), unsigned16(0), unsigned16(0)}},
+// The block's own parameters, after the standard ones.
+const ParameterRow kOwnRows[] = {
     {.block = kBlock, .relative = 8, .name = "SOFTWARE_REVISION", .fields = {visible(16, "V1.3")}},
     {.block = kBlock, .relative = 9, .name = "HARDWARE_REVISION", .fields = {visible(16, "V1.0")}},
     {.block = kBlock, .relative = 10, .name = "DEVICE_MAN_ID", .fields = {unsigned16(17)}},
@@ -130,7 +92,8 @@ const ParameterRow kRows[] = {
 }  // namespace
 
 ParameterRows physicalBlockParameters() {
-  return kRows;
+  static const auto rows = withStandardRows(kBlock, kPhysicalTargetModes, kOwnRows);
+  return rows;
 }
 
 }  // namespace pa

@@ -1,8 +1,8 @@
 // The Transducer Block of the level switch: sensor data, the switching
 // state with its status, the fork's frequency, switching points and delays.
-#include "device/blocks.h"
 #include "device/enumerations.h"
 #include "device/parameters.h"
+#include "device/standard_rows.h"
 
 namespace pa {
 
@@ -21,46 +21,8 @@ constexpr Field delay(double factory) {
   return float32(factory).within(kShortestDelay, kLongestDelay);
 }
 
-const ParameterRow kRows[] = {
-    {.block = kBlock,
-     .relative = 0,
-     .name = "BLOCK_OBJECT",
-     .fields = blockHeader(blockRow(kBlock))},
-    {.block = kBlock,
-     .relative = 1,
-     .name = "ST_REV",
-     .fields = {unsigned16(0)},
-     .role = Role::StaticRevision},
-    {.block = kBlock,
-     .relative = 2,
-     .name = "TAG_DESC",
-     .fields = {visible(32)},
-     .access = Access::Standard},
-    {.block = kBlock,
-     .relative = 3,
-     .name = "STRATEGY",
-     .fields = {unsigned16(0)},
-     .access = Access::Standard},
-    {.block = kBlock,
-     .relative = 4,
-     .name = "ALERT_KEY",
-     .fields = {unsigned8(0)},
-     .access = Access::Standard},
-    {.block = kBlock,
-     .relative = 5,
-     .name = "TARGET_MODE",
-     .fields = {unsigned8(kModeAuto).oneOf(kTransducerTargetModes)},
-     .access = Access::Standard,
-     .role = Role::TargetMode},
-    {.block = kBlock,
-     .relative = 6,
-     .name = "MODE_BLK",  // actual, permitted, normal
-     .fields = {unsigned8(kModeAuto), unsigned8(kModeAuto), unsigned8(kModeAuto)},
-     .role = Role::Mode},
-    {.block = kBlock,
-     .relative = 7,
-     .name = "ALARM_SUM",
-     .fields = {unsigned16(0), unsigned16(0), unsigned16(0), unsigned16(0)}},
+// The block's own parameters, after the standard ones.
+const ParameterRow kOwnRows[] = {
     {.block = kBlock,
      .relative = 8,
      .name = "SENSOR_WIRE_CHECK",
@@ -141,7 +103,8 @@ const ParameterRow kRows[] = {
 }  // namespace
 
 ParameterRows transducerBlockParameters() {
-  return kRows;
+  static const auto rows = withStandardRows(kBlock, kTransducerTargetModes, kOwnRows);
+  return rows;
 }
 
 }  // namespace pa

@@ -1,12 +1,13 @@
 // The catalogue build: definitions kept by the calculation object and one
 // template per item handed to ItemStore, pass by pass.
+#include "items/data/catalogue.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <map>
 
 #include "engine/attribute_calculation.h"
-#include "items/data/catalogue.h"
 #include "items/item_functions.h"
 #include "tests/support/recording_host.h"
 
@@ -38,7 +39,7 @@ TEST_F(CatalogueTest, DefinitionTableHoldsEveryItemUnderItsNumber) {
 
 TEST_F(CatalogueTest, TemplatesArriveKindByKindInAscendingOrder) {
   const std::vector<std::pair<enumDDObjectKind, size_t>> passes = {
-      {DDKIND_BLOCK, 3},  {DDKIND_VARIABLE, 220},  {DDKIND_COMMAND, 116}, {DDKIND_MENU, 119},
+      {DDKIND_BLOCK, 3},   {DDKIND_VARIABLE, 220}, {DDKIND_COMMAND, 116}, {DDKIND_MENU, 119},
       {DDKIND_METHOD, 21}, {DDKIND_COLLECTION, 3}, {DDKIND_REFRESH, 1}};
   ASSERT_EQ(host.addedItems.size(), 483u);
   size_t at = 0;
@@ -83,11 +84,10 @@ TEST_F(CatalogueTest, VariableTemplatesCarryAllNineteenClassFlagsAndTheirType) {
 TEST_F(CatalogueTest, VariableTypesAndClassesAreDistributedAsTheDeviceHasThem) {
   // (type code, class mask) -> number of variables.
   const std::map<std::pair<int, uint32_t>, int> expected = {
-      {{0, 0x1000}, 4},  {{0, 0x4000}, 2},  {{0, 0x4200}, 1},  {{2, 0x1000}, 22},
-      {{2, 0x4000}, 2},  {{3, 0x400}, 1},   {{3, 0x1000}, 8},  {{3, 0x4000}, 55},
-      {{3, 0x4800}, 1},  {{3, 0x8200}, 2},  {{4, 0x1000}, 40}, {{4, 0x4000}, 30},
-      {{4, 0x4200}, 5},  {{4, 0x4800}, 2},  {{4, 0x8200}, 4},  {{5, 0x4000}, 4},
-      {{5, 0x4200}, 13}, {{7, 0x1000}, 4},  {{7, 0x4000}, 19}, {{7, 0x4200}, 1}};
+      {{0, 0x1000}, 4},  {{0, 0x4000}, 2},  {{0, 0x4200}, 1},  {{2, 0x1000}, 22}, {{2, 0x4000}, 2},
+      {{3, 0x400}, 1},   {{3, 0x1000}, 8},  {{3, 0x4000}, 55}, {{3, 0x4800}, 1},  {{3, 0x8200}, 2},
+      {{4, 0x1000}, 40}, {{4, 0x4000}, 30}, {{4, 0x4200}, 5},  {{4, 0x4800}, 2},  {{4, 0x8200}, 4},
+      {{5, 0x4000}, 4},  {{5, 0x4200}, 13}, {{7, 0x1000}, 4},  {{7, 0x4000}, 19}, {{7, 0x4200}, 1}};
   std::map<std::pair<int, uint32_t>, int> found;
   for (const items::CatalogueRow& row : items::kCatalogue) {
     if (row.kind != DDKIND_VARIABLE) continue;

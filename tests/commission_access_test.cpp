@@ -3,6 +3,10 @@
 // and the host's communication menu built on it.
 #include <gtest/gtest.h>
 
+#include <map>
+
+#include "device/simulated_device.h"
+#include "host/core/device_access.h"
 #include "host/core/effective_access.h"
 #include "host/core/errors.h"
 #include "host/core/host_items.h"
@@ -133,6 +137,47 @@ TEST(ParameterTable, RowsCarryBlockIndexAccessAndRange) {
   }
   EXPECT_EQ(blocks,
             (std::vector<std::string>{"transducer_block_1", "physical_block", "func1_DI_block"}));
+}
+
+// Every row's slot and absolute index are where the device keeps that
+// parameter: its record there has the row's relative index in the row's block.
+TEST(ParameterTable, SlotAndIndexComeFromTheDevicesDirectory) {
+  OpenSession s;
+  pa::SimulatedDevice device;
+  host::DeviceAccess access(s.session, device);
+  std::map<std::pair<int, int>, pa::RecordInfo> records;
+  for (const pa::RecordInfo& r : device.records()) records.emplace(std::pair{r.slot, r.index}, r);
+  const std::map<std::string, pa::Block> blocks = {{"physical_block", pa::Block::Physical},
+                                                   {"transducer_block_1", pa::Block::Transducer},
+                                                   {"func1_DI_block", pa::Block::Function}};
+  size_t rows = 0;
+  for (const auto& block : host::parameterTable(s.session, nullptr, "en", &access)) {
+    for (const auto& row : block.rows) {
+      ASSERT_TRUE(row.slot && row.absoluteIndex) << row.name;
+      const auto record = records.find({*row.slot, *row.absoluteIndex});
+      ASSERT_NE(record, records.end()) << row.name;
+      EXPECT_EQ(record->second.relativeIndex, row.relativeIndex) << row.name;
+      EXPECT_EQ(record->second.block, blocks.at(block.block)) << row.name;
+      ++rows;
+    }
+  }
+  EXPECT_GT(rows, 100U);
+
+  const auto json = host::parameterTableJson(
+      host::parameterTable(s.session, &s.item("Tab_s_HV_sensor_data"), "en", &access));
+  const auto& low = json[0]["parameters"][3];
+  EXPECT_EQ(low["name"], "trans1_frequency_switch_low_hd");
+  EXPECT_EQ(low["block"], "transducer_block_1");
+  EXPECT_EQ(low["slot"], 0);
+  EXPECT_EQ(low["index"], 80 + 28);
+
+  // Offline nothing is known of the device: the relative index only, said so.
+  const auto offline = host::parameterTable(s.session, &s.item("Tab_s_HV_sensor_data"), "en");
+  EXPECT_FALSE(offline[0].rows[3].slot.has_value());
+  EXPECT_TRUE(host::parameterTableJson(offline)[0]["parameters"][3]["index"].is_null());
+  EXPECT_NE(
+      host::renderParameterTable(offline, false).find("offline: without the device's directory"),
+      std::string::npos);
 }
 
 TEST(HostItems, CommunicationMenuHoldsTheBusAddressAndTheModulesDialogs) {

@@ -2,31 +2,20 @@
 // project file across processes, offline edits, parameter sets, the host's
 // communication menu.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <array>
-#include <cstdio>
-#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 
 #include "tests/support/identity_temp_dir.h"
+#include "tests/support/shell_run.h"
 
 namespace {
 
-struct Result {
-  int status;
-  std::string out;
-};
+using shell_run::Result;
 
+// stdout and stderr in one, as a person sees them.
 Result ddhost(const std::string& arguments) {
-  const std::string command = std::string(DD_HOST_PATH) + " " + arguments + " 2>&1";
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-  std::string out;
-  std::array<char, 4096> buffer{};
-  while (fgets(buffer.data(), buffer.size(), pipe.get())) out += buffer.data();
-  const int raw = pclose(pipe.release());
-  return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, out};
+  return shell_run::ddhost(arguments, {.merged = true});
 }
 
 TEST(CommissionCli, OfflineEditsPersistAndRefusalsSayWhy) {
@@ -144,6 +133,47 @@ TEST(CommissionCli, EditCompareDownloadUploadOnTheDevice) {
   EXPECT_EQ(saved["values"]["phys_tag_desc"]["string"], "TANK-07");
   EXPECT_EQ(saved["values"]["trans1_frequency_switch_low_hd"]["int"], 700);
   EXPECT_EQ(ddhost(fresh + "compare").status, 0);
+}
+
+// Parallel runs on one project take turns from load to save: each edit of a
+// different variable survives, none is overwritten by a run that loaded the
+// file before it was saved.
+TEST(CommissionCli, ParallelEditsOfOneProjectLoseNoUpdate) {
+  std::vector<std::pair<std::string, nlohmann::json>> edits;
+  int number = 1;
+  for (const char* name :
+       {"phys_strategy", "phys_alert_key", "trans1_strategy", "trans1_alert_key",
+        "func1_DI_strategy", "func1_DI_alert_key", "func1_DI_batch_id", "func1_DI_batch_unit",
+        "func1_DI_batch_operation", "func1_DI_batch_phase"}) {
+    edits.emplace_back(name, nlohmann::json{{"int", number++}});
+  }
+  for (const char* name : {"phys_tag_desc", "trans1_tag_desc", "func1_DI_tag_desc",
+                           "trans1_sensor_id", "trans1_sensor_ser_num", "trans1_sensor_man",
+                           "phys_descriptor", "phys_message", "phys_install_date"}) {
+    edits.emplace_back(name, nlohmann::json{{"string", "P" + std::to_string(number++)}});
+  }
+  edits.emplace_back("trans1_time_delay_cover", nlohmann::json{{"double", 2.5}});
+  ASSERT_EQ(edits.size(), 20U);
+
+  for (int round = 0; round < 3; ++round) {
+    identity_test::TempDir dir;
+    std::string script;
+    for (const auto& [name, value] : edits) {
+      const nlohmann::json& typed = value.begin().value();
+      const std::string text = typed.is_string() ? typed.get<std::string>() : typed.dump();
+      script += shell_run::shellWord(shell_run::ddhost()) + " --project p.json edit --offline " +
+                name + "=" + text + " >/dev/null || echo failed " + name + " &\n";
+    }
+    script += "wait";
+    const shell_run::Result ran =
+        shell_run::capture(script, {.merged = true, .directory = dir.path().string()});
+    EXPECT_EQ(ran.out, "") << "round " << round;
+    const nlohmann::json values =
+        nlohmann::json::parse(identity_test::readFile(dir.file("p.json")))["values"];
+    for (const auto& [name, value] : edits) {
+      EXPECT_EQ(values[name], value) << "round " << round << ": " << name;
+    }
+  }
 }
 
 }  // namespace

@@ -6,9 +6,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "host/core/local_device.h"
 #include "host/core/edit_cycle.h"
 #include "host/core/errors.h"
+#include "host/core/local_device.h"
 #include "host/core/method_dialogs.h"
 #include "host/core/parameter_set.h"
 #include "host/core/project_file.h"
@@ -43,17 +43,6 @@ struct Host : OpenSession {
   }
   long number(const std::string& name) { return session.values().get(name)->getLong(); }
 };
-
-std::string slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-void spit(const std::string& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary) << text;
-}
 
 TEST(EditCycle, RefusesWithTheReasonAndStopsThere) {
   const struct {
@@ -143,7 +132,7 @@ TEST(ProjectFile, KeepsTheDataSetAndRefusesBadFilesWhole) {
   EXPECT_EQ(fresh.text("phys_tag_desc"), "TANK-07");
   EXPECT_EQ(fresh.session.values().get("trans1_time_delay_cover")->getDouble(), 5.0);
 
-  const std::string good = slurp(path);
+  const std::string good = identity_test::readFile(path);
   const struct {
     std::string text;
     const char* says;
@@ -163,7 +152,7 @@ TEST(ProjectFile, KeepsTheDataSetAndRefusesBadFilesWhole) {
   };
   for (const auto& c : bad) {
     SCOPED_TRACE(c.text);
-    spit(path, c.text);
+    identity_test::writeFile(path, c.text);
     Host other;
     const auto before = other.session.values().all();
     try {
@@ -174,7 +163,7 @@ TEST(ProjectFile, KeepsTheDataSetAndRefusesBadFilesWhole) {
       EXPECT_EQ(std::string(e.what()).rfind(path, 0), 0U) << e.what();
     }
     EXPECT_EQ(other.session.values().all(), before);
-    EXPECT_EQ(slurp(path), c.text);  // left as it is
+    EXPECT_EQ(identity_test::readFile(path), c.text);  // left as it is
   }
   (void)good;
 }
@@ -246,14 +235,15 @@ TEST(ParameterSet, RoundTripsByteForByteAndRefusesWhole) {
     EXPECT_FALSE(changes.empty());
     EXPECT_EQ(other.text("phys_tag_desc"), "Tank \"7\", left");
     host::exportParameterSet(other.session, second);
-    EXPECT_EQ(slurp(first), slurp(second));
+    EXPECT_EQ(identity_test::readFile(first), identity_test::readFile(second));
     // Only device parameters: no host settings, no placeholders.
-    EXPECT_EQ(slurp(first).find("CommError"), std::string::npos);
-    EXPECT_EQ(slurp(first).find("__TSR__"), std::string::npos);
+    EXPECT_EQ(identity_test::readFile(first).find("CommError"), std::string::npos);
+    EXPECT_EQ(identity_test::readFile(first).find("__TSR__"), std::string::npos);
   }
   const std::string csv = dir.file("bad.csv");
-  spit(csv,
-       "name,type,value\nphys_tag_desc,string,\"OK\"\ntrans1_frequency_switch_low_hd,int,5000\n");
+  identity_test::writeFile(
+      csv,
+      "name,type,value\nphys_tag_desc,string,\"OK\"\ntrans1_frequency_switch_low_hd,int,5000\n");
   Host host;
   const auto before = host.session.values().all();
   try {
@@ -265,7 +255,7 @@ TEST(ParameterSet, RoundTripsByteForByteAndRefusesWhole) {
   }
   EXPECT_EQ(host.session.values().all(), before);
   EXPECT_THROW(host::exportParameterSet(host.session, dir.file("x.txt")), host::UsageError);
-  spit(csv, "name,type,value\nCommErrorSetting,int,1\n");
+  identity_test::writeFile(csv, "name,type,value\nCommErrorSetting,int,1\n");
   EXPECT_THROW(host::importParameterSet(host.session, csv), host::UsageError);
 }
 

@@ -9,23 +9,15 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "tests/support/shell_run.h"
+
 namespace {
 
-struct Result {
-  int status;
-  std::string out;
-};
+using shell_run::Result;
 
-// Runs ddhost with the arguments; stdout (and stderr when asked) captured.
+// Runs ddhost with the arguments; stdout (with stderr in it when asked).
 Result ddhost(const std::string& arguments, bool withStderr = false) {
-  const std::string command =
-      std::string(DD_HOST_PATH) + " " + arguments + (withStderr ? " 2>&1" : " 2>/dev/null");
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-  std::string out;
-  std::array<char, 4096> buffer{};
-  while (fgets(buffer.data(), buffer.size(), pipe.get())) out += buffer.data();
-  const int raw = pclose(pipe.release());
-  return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, out};
+  return shell_run::ddhost(arguments, {.merged = withStderr});
 }
 
 TEST(DdhostCliTest, BadInputIsOneLineOnStderrWithStatusTwo) {

@@ -16,37 +16,17 @@
 #include "host/core/device_access.h"
 #include "host/core/dpv1_pdu.h"
 #include "host/core/local_device.h"
+#include "tests/support/identity_temp_dir.h"
+#include "tests/support/shell_run.h"
 
 namespace {
 
 using nlohmann::json;
 
-struct Ran {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-std::string slurp(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using Ran = shell_run::Result;
 
 Ran ddhost(const std::string& arguments) {
-  // ctest runs tests in parallel processes: one file per test.
-  const std::string errFile = ::testing::TempDir() + "device_cli_stderr_" +
-                              ::testing::UnitTest::GetInstance()->current_test_info()->name() +
-                              ".txt";
-  const std::string command =
-      std::string(DD_HOST_PATH) + " " + arguments + " </dev/null 2>" + errFile;
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-  std::string out;
-  std::array<char, 4096> buffer{};
-  while (fgets(buffer.data(), buffer.size(), pipe.get())) out += buffer.data();
-  const int raw = pclose(pipe.release());
-  return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, out, slurp(errFile)};
+  return shell_run::ddhost(arguments);
 }
 
 class DeviceCli : public ::testing::Test {
@@ -57,7 +37,7 @@ class DeviceCli : public ::testing::Test {
     ASSERT_EQ(lock.status, 0) << lock.err;
   }
   void TearDown() override { std::remove(file.c_str()); }
-  json records() { return json::parse(slurp(file))["records"]; }
+  json records() { return json::parse(identity_test::readFile(file))["records"]; }
 
   const std::string file = ::testing::TempDir() + "device_cli_device_" +
                            ::testing::UnitTest::GetInstance()->current_test_info()->name() +
@@ -165,7 +145,7 @@ TEST_F(DeviceCli, BadInputIsRefusedBeforeAnythingIsSent) {
   EXPECT_NE(bad.err.find(file), std::string::npos) << bad.err;
   std::ofstream(file) << "{";
   EXPECT_EQ(ddhost(device + "read phys_tag_desc").status, 2);
-  EXPECT_EQ(slurp(file), "{");
+  EXPECT_EQ(identity_test::readFile(file), "{");
 }
 
 // The device's own checks, seen through the host's path and as raw PDUs:

@@ -16,7 +16,12 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/identity_temp_dir.h"
+#include "tests/support/shell_run.h"
+
 namespace {
+
+using identity_test::readFile;
 
 const std::string kGoldenDir = std::string(DD_SOURCE_DIR) + "/tests/golden";
 
@@ -41,13 +46,6 @@ std::vector<GoldenCase> goldenCases() {
   return cases;
 }
 
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
 // The build directory as the golden files write it.
 std::string withPlaceholder(std::string text) {
   const std::string build = DD_BINARY_DIR;
@@ -59,17 +57,9 @@ std::string withPlaceholder(std::string text) {
 
 // One stream of a ddhost run; the other goes to /dev/null.
 std::string capture(const GoldenCase& c, int& status) {
-  const std::string command = std::string(DD_HOST_PATH) + " " + c.arguments +
-                              (c.stream == "stderr" ? " 2>&1 >/dev/null" : " 2>/dev/null");
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-  std::string out;
-  std::array<char, 65536> buffer{};
-  for (size_t n; (n = fread(buffer.data(), 1, buffer.size(), pipe.get())) > 0;) {
-    out.append(buffer.data(), n);
-  }
-  const int raw = pclose(pipe.release());
-  status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  return out;
+  const shell_run::Result ran = shell_run::ddhost(c.arguments);
+  status = ran.status;
+  return c.stream == "stderr" ? ran.err : ran.out;
 }
 
 // The first line where two texts part, for a readable failure.

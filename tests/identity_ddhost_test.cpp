@@ -8,26 +8,19 @@
 
 #include "host/core/help_page.h"
 #include "support/identity_temp_dir.h"
+#include "tests/support/shell_run.h"
 
 namespace {
 
 using nlohmann::json;
 
-struct HostRun {
-  int status;
-  std::string out;
-};
+using HostRun = shell_run::Result;
 
 // Runs ddhost with the arguments (already quoted for the shell).
 HostRun ddhost(const std::string& arguments, const std::string& registry = "") {
-  const std::string command = (registry.empty() ? "" : "DD_REGISTRY_FILE='" + registry + "' ") +
-                              "'" DD_HOST_PATH "' " + arguments + " 2>/dev/null";
-  FILE* pipe = popen(command.c_str(), "r");
-  std::string out;
-  char buffer[4096];
-  for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
-  const int status = pclose(pipe);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+  shell_run::Options options;
+  if (!registry.empty()) options.env = {{"DD_REGISTRY_FILE", registry}};
+  return shell_run::ddhost(arguments, options);
 }
 
 const std::string kDevice = "Nivaro M/S / NVX 5x/7x / PA / V1.3";

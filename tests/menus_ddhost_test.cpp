@@ -10,23 +10,17 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "tests/support/shell_run.h"
+
 namespace {
 
 using nlohmann::json;
 
-struct Result {
-  int status;
-  std::string out;
-};
+using shell_run::Result;
 
+// stdout and stderr in one, as a person sees them.
 Result ddhost(const std::string& arguments) {
-  const std::string command = std::string(DD_HOST_PATH) + " " + arguments + " 2>&1";
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-  std::string out;
-  std::array<char, 4096> buffer{};
-  while (fgets(buffer.data(), buffer.size(), pipe.get())) out += buffer.data();
-  const int raw = pclose(pipe.release());
-  return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, out};
+  return shell_run::ddhost(arguments, {.merged = true});
 }
 
 json ddhostJson(const std::string& arguments) {

@@ -11,25 +11,16 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "tests/support/shell_run.h"
+
 namespace {
 
 using nlohmann::json;
 
-struct Result {
-  int status;
-  std::string out;
-};
+using shell_run::Result;
 
-// Runs ddhost with stdin closed (so no dialog asks on a terminal).
 Result ddhost(const std::string& arguments) {
-  const std::string command =
-      std::string(DD_HOST_PATH) + " " + arguments + " </dev/null 2>/dev/null";
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-  std::string out;
-  std::array<char, 4096> buffer{};
-  while (fgets(buffer.data(), buffer.size(), pipe.get())) out += buffer.data();
-  const int raw = pclose(pipe.release());
-  return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, out};
+  return shell_run::ddhost(arguments);
 }
 
 json runJson(const std::string& arguments, int expectedStatus = 0) {

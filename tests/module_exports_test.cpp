@@ -11,6 +11,7 @@
 #include <string>
 
 #include "ddsdk/module_interfaces.h"
+#include "tests/support/shell_run.h"
 
 namespace {
 
@@ -30,24 +31,17 @@ class LoadedModule {
   void* handle_;
 };
 
-std::string run(const std::string& command) {
-  std::array<char, 4096> buffer{};
-  std::string out;
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-  while (pipe && fgets(buffer.data(), buffer.size(), pipe.get())) out += buffer.data();
-  return out;
-}
-
 TEST(ModuleExportsTest, ExportsExactlyTheFiveFunctions) {
   // Defined dynamic symbols of the module, functions and data alike.
-  const std::string table = run(std::string("nm -D --defined-only ") + DD_MODULE_PATH);
+  const std::string table =
+      shell_run::capture(std::string("nm -D --defined-only ") + DD_MODULE_PATH).out;
   std::set<std::string> exported;
   std::istringstream lines(table);
   std::string address, type, name;
   while (lines >> address >> type >> name) exported.insert(name);
   EXPECT_EQ(exported, (std::set<std::string>{"DllRegisterServer", "DllUnregisterServer",
-                                              "GetAttributeCalcDataCategory",
-                                              "GetAttributeCalculation", "GetInformation"}));
+                                             "GetAttributeCalcDataCategory",
+                                             "GetAttributeCalculation", "GetInformation"}));
 }
 
 TEST(ModuleExportsTest, DataCategoriesMarkTheBusConfigurationVariables) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "host/core/session.h"
+#include "tests/support/shell_run.h"
 
 namespace {
 
@@ -207,14 +208,10 @@ TEST(RecordLayoutOfTheDevice, BlockHeadersAddUpToTwentyBytes) {
 }
 
 std::string runHost(const std::string& arguments, int& status) {
-  const std::string command =
-      std::string(DD_HOST_PATH) + " --module " + DD_MODULE_PATH + " " + arguments + " 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  std::string output;
-  char buffer[4096];
-  for (size_t n; pipe && (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, n);
-  status = pipe ? pclose(pipe) : -1;
-  return output;
+  const shell_run::Result ran = shell_run::ddhost(
+      std::string("--module ") + DD_MODULE_PATH + " " + arguments, {.merged = true});
+  status = ran.status;
+  return ran.out;
 }
 
 TEST(LayoutCommand, ShowsTheStatusByteSharedAfterTheValue) {
@@ -237,8 +234,7 @@ TEST(LayoutCommand, ShowsTheStatusByteSharedAfterTheValue) {
 TEST(LayoutCommand, RejectsItemsThatAreNotCommands) {
   int status = 0;
   const std::string output = runHost("layout phys_tag_desc", status);
-  EXPECT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 2);
+  EXPECT_EQ(status, 2);
   EXPECT_EQ(output, "ddhost: 'phys_tag_desc' is not a command\n");
 }
 

@@ -14,6 +14,7 @@
 #include "items/data/catalogue.h"
 #include "items/data/variable_relations.h"
 #include "tests/support/cmds_module.h"
+#include "tests/support/shell_run.h"
 
 namespace {
 
@@ -127,14 +128,10 @@ TEST(RelationSets, RecordsAreListedFieldByFieldWithRepeatedPlaceholders) {
 
 // The host keeps the relation sets and shows them with the catalogue.
 TEST(RelationSets, HostShowsTheRelationsWithTheCatalogue) {
-  const std::string command =
-      std::string(DD_HOST_PATH) + " --module " + DD_MODULE_PATH + " --json catalogue";
-  FILE* pipe = popen(command.c_str(), "r");
-  ASSERT_NE(pipe, nullptr);
-  std::string output;
-  char buffer[4096];
-  for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, n);
-  ASSERT_EQ(pclose(pipe), 0);
+  const shell_run::Result ran =
+      shell_run::ddhost(std::string("--module ") + DD_MODULE_PATH + " --json catalogue");
+  ASSERT_EQ(ran.status, 0) << ran.err;
+  const std::string& output = ran.out;
 
   const nlohmann::json relations = nlohmann::json::parse(output).at("relations");
   ASSERT_EQ(relations.size(), 116U);

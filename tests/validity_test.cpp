@@ -34,18 +34,12 @@ struct Case {
 
 TEST_F(ValidityTest, ConditionalVariablesFollowTheirControllingValue) {
   const Case cases[] = {
-      {"func1_DI_fsafe_type", 0, 192, true},
-      {"func1_DI_fsafe_type", 1, 192, false},
-      {"func1_DI_fsafe_type", 2, 192, false},
-      {"trans1_density_switch", 0, 338, true},
-      {"trans1_density_switch", 0, 339, true},
-      {"trans1_density_switch", 0, 340, false},
-      {"trans1_density_switch", 0, 341, false},
-      {"trans1_density_switch", 1, 338, false},
-      {"trans1_density_switch", 1, 339, false},
-      {"trans1_density_switch", 1, 340, true},
-      {"trans1_density_switch", 1, 341, true},
-      {"trans1_density_switch", 2, 338, false},
+      {"func1_DI_fsafe_type", 0, 192, true},    {"func1_DI_fsafe_type", 1, 192, false},
+      {"func1_DI_fsafe_type", 2, 192, false},   {"trans1_density_switch", 0, 338, true},
+      {"trans1_density_switch", 0, 339, true},  {"trans1_density_switch", 0, 340, false},
+      {"trans1_density_switch", 0, 341, false}, {"trans1_density_switch", 1, 338, false},
+      {"trans1_density_switch", 1, 339, false}, {"trans1_density_switch", 1, 340, true},
+      {"trans1_density_switch", 1, 341, true},  {"trans1_density_switch", 2, 338, false},
       {"trans1_density_switch", 2, 341, false},
   };
   for (const Case& c : cases) {

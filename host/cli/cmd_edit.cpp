@@ -129,7 +129,8 @@ const CommandRegistrar registrar{
        sub.add_option("assignments", assignments, "VAR=VALUE, edited in this order")->required();
        sub.add_flag("--offline", offline, "change only the data set, send nothing to the device");
      },
-     runEdit}};
+     runEdit,
+     true}};
 
 }  // namespace
 }  // namespace host

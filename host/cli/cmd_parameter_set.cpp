@@ -51,7 +51,8 @@ const CommandRegistrar exportRegistrar{
 const CommandRegistrar importRegistrar{
     {"import", "take a .json or .csv parameter set into the data set, all values checked",
      [](CLI::App& sub) { sub.add_option("file", importFile, "FILE.json or FILE.csv")->required(); },
-     runImport}};
+     runImport,
+     true}};
 
 }  // namespace
 }  // namespace host

@@ -144,10 +144,12 @@ int runCompare(CommandContext& ctx) {
 
 const CommandRegistrar uploadRegistrar{
     {"upload", "read the device's parameters into the data set (\"&Upload Menu\")", nullptr,
-     runUpload}};
+     runUpload,
+     true}};
 const CommandRegistrar downloadRegistrar{
     {"download", "write the data set's parameters to the device (\"&Download Menu\")", nullptr,
-     runDownload}};
+     runDownload,
+     true}};
 const CommandRegistrar compareRegistrar{
     {"compare", "the data set against the device, one row per downloaded parameter", nullptr,
      runCompare}};

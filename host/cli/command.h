@@ -48,6 +48,9 @@ struct HostCommand {
   std::function<void(CLI::App&)> configure;
   // Returns the exit status: 0 success, 1 the operation reported a failure.
   std::function<int(CommandContext&)> run;
+  // Saves the data set: the project file stays locked from its load to the
+  // save, so concurrent runs on one project take turns and lose no edit.
+  bool changesProject = false;
 };
 
 std::vector<HostCommand>& commandRegistry();

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <fstream>
 #include <iostream>
+#include <optional>
 
 #include "host/cli/command.h"
+#include "host/core/atomic_file.h"
 #include "host/core/project_file.h"
 #include "host/core/registry_file.h"
 #include "host/core/text.h"
@@ -26,7 +28,13 @@ int runCommand(const HostCommand& command, GlobalOptions& options) {
   const std::string path = options.modulePath.empty() ? defaultModulePath() : options.modulePath;
   Session session(path, trace);
   session.open();
-  // The data set: defaults, then the project file, then --set.
+  // The data set: defaults, then the project file, then --set. A command
+  // that saves it keeps every other run off the file until it has saved.
+  std::optional<FileLock> projectLock;
+  if (!options.projectFile.empty()) {
+    projectLock.emplace(options.projectFile,
+                        command.changesProject ? FileLock::Exclusive : FileLock::Shared);
+  }
   HostSettings settings;
   if (!options.projectFile.empty()) settings = loadProject(options.projectFile, session);
   for (const std::string& assignment : options.sets) {

@@ -64,14 +64,33 @@ std::string shortened(const std::string& text, size_t width) {
   return cut + "…";
 }
 
-std::string whereText(const ParameterRow& row) {
+std::string slotText(const ParameterRow& row) {
   if (row.block.empty()) return "host";
-  std::string text = "index " + std::to_string(row.relativeIndex);
-  if (row.slot && row.absoluteIndex) {
-    text = "slot " + std::to_string(*row.slot) + " index " + std::to_string(*row.absoluteIndex) +
-           " (+" + std::to_string(row.relativeIndex) + ")";
+  return row.slot ? std::to_string(*row.slot) : "-";
+}
+
+// The absolute index with the block's relative index after it.
+std::string indexText(const ParameterRow& row) {
+  if (row.block.empty()) return "";
+  return (row.absoluteIndex ? std::to_string(*row.absoluteIndex) : "-") + " (+" +
+         std::to_string(row.relativeIndex) + ")";
+}
+
+// Slot and absolute index of the command that carries the variable, from
+// the device's directory.
+void placeOnDevice(Session& session, DeviceAccess& device, const ParameterAddress& address,
+                   ParameterRow& row) {
+  const ItemEntry* entry = session.find(address.addressedBy);
+  if (entry == nullptr || address.block.empty()) return;
+  try {
+    if (const auto where = device.addressOf(*entry)) {
+      row.slot = where->slot;
+      row.absoluteIndex = where->index;
+    }
+  } catch (const std::exception&) {
+    // A command the host cannot plan (no layout) leaves its place unknown;
+    // the rest of the table still stands.
   }
-  return text;
 }
 
 }  // namespace
@@ -91,6 +110,7 @@ std::map<std::string, ParameterAddress> parameterAddresses(Session& session) {
         if (command.getBlock())
           address.block = command.getBlock()->getcDefinition()->getName().bytes();
         if (command.getIndex()) address.relativeIndex = command.getIndex()->getIndex();
+        address.addressedBy = entry->name;
       }
       std::string& first = writes ? address.writeCommand : address.readCommand;
       if (first.empty()) first = entry->name;
@@ -125,7 +145,7 @@ void addRow(std::vector<ParameterBlock>& table, ParameterRow row) {
 std::vector<ParameterBlock> rowsOf(Session& session,
                                    const std::vector<std::pair<std::string, bool>>& variables,
                                    const std::vector<const MenuNode*>& hostItems,
-                                   const std::string& language, const SlotLookup& slots) {
+                                   const std::string& language, DeviceAccess* device) {
   const auto addresses = parameterAddresses(session);
   Trace::Suspend quiet(session.trace());
   std::vector<ParameterBlock> table;
@@ -146,12 +166,7 @@ std::vector<ParameterBlock> rowsOf(Session& session,
     if (address != addresses.end()) {
       row.block = address->second.block;
       row.relativeIndex = address->second.relativeIndex;
-      if (slots) {
-        if (const auto where = slots(row.block, row.relativeIndex)) {
-          row.slot = where->first;
-          row.absoluteIndex = where->second;
-        }
-      }
+      if (device != nullptr) placeOnDevice(session, *device, address->second, row);
     }
     addRow(table, std::move(row));
   }
@@ -161,7 +176,7 @@ std::vector<ParameterBlock> rowsOf(Session& session,
 }  // namespace
 
 std::vector<ParameterBlock> parameterTable(Session& session, const MenuNode& tree,
-                                           const std::string& language, const SlotLookup& slots) {
+                                           const std::string& language, DeviceAccess* device) {
   std::vector<const MenuNode*> nodes;
   std::set<std::string> seen;
   collectVariables(tree, nodes, seen);
@@ -180,35 +195,35 @@ std::vector<ParameterBlock> parameterTable(Session& session, const MenuNode& tre
       hostItems.push_back(node);
     }
   }
-  return rowsOf(session, variables, hostItems, language, slots);
+  return rowsOf(session, variables, hostItems, language, device);
 }
 
 std::vector<ParameterBlock> parameterTable(Session& session, const ItemEntry* menu,
-                                           const std::string& language, const SlotLookup& slots) {
+                                           const std::string& language, DeviceAccess* device) {
   if (menu != nullptr) {
-    return parameterTable(session, buildMenuTree(session, *menu, language), language, slots);
+    return parameterTable(session, buildMenuTree(session, *menu, language), language, device);
   }
   std::vector<std::pair<std::string, bool>> variables;
   for (const ItemEntry* entry : deviceParameters(session))
     variables.emplace_back(entry->name, false);
-  return rowsOf(session, variables, {}, language, slots);
+  return rowsOf(session, variables, {}, language, device);
 }
 
-std::string renderParameterTable(const std::vector<ParameterBlock>& table) {
+std::string renderParameterTable(const std::vector<ParameterBlock>& table, bool deviceReached) {
   std::ostringstream out;
   int total = 0;
   int closed = 0;
   for (const ParameterBlock& block : table) {
     std::vector<std::vector<std::string>> lines;
-    lines.push_back({"name", "label", "value", "access", "allowed", "where"});
+    lines.push_back({"name", "label", "value", "access", "allowed", "slot", "index"});
     for (const ParameterRow& row : block.rows) {
       lines.push_back({row.name, row.label, row.shownValue,
                        row.access.writable ? "read-write" : row.access.reason,
-                       shortened(row.allowed, kAllowedWidth), whereText(row)});
+                       shortened(row.allowed, kAllowedWidth), slotText(row), indexText(row)});
       ++total;
       if (!row.access.writable) ++closed;
     }
-    std::vector<size_t> widths(6, 0);
+    std::vector<size_t> widths(lines.front().size(), 0);
     for (const auto& line : lines) {
       for (size_t i = 0; i < line.size(); ++i) widths[i] = std::max(widths[i], columns(line[i]));
     }
@@ -223,6 +238,10 @@ std::string renderParameterTable(const std::vector<ParameterBlock>& table) {
     out << "\n";
   }
   out << total << " variables; " << closed << " cannot be written\n";
+  if (!deviceReached) {
+    out << "offline: without the device's directory, slots and absolute indices are unknown"
+           " (the block's relative index is shown)\n";
+  }
   return out.str();
 }
 
@@ -232,6 +251,7 @@ nlohmann::json parameterTableJson(const std::vector<ParameterBlock>& table) {
     nlohmann::json rows = nlohmann::json::array();
     for (const ParameterRow& row : block.rows) {
       nlohmann::json item = {{"name", row.name},
+                             {"block", block.block},
                              {"label", row.label},
                              {"value", row.value ? variantJson(*row.value) : nlohmann::json()},
                              {"shownValue", row.shownValue},

@@ -4,13 +4,13 @@
 // the web page shows the same rows.
 #pragma once
 
-#include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "host/core/device_access.h"
 #include "host/core/effective_access.h"
 #include "host/core/menu_tree.h"
 #include "host/core/session.h"
@@ -23,6 +23,7 @@ struct ParameterAddress {
   long relativeIndex = -1;   // the commands' index inside the block
   std::string readCommand;   // first read command, "" when none
   std::string writeCommand;  // first write command, "" when none
+  std::string addressedBy;   // the command the block and index are taken from
 };
 
 // Every variable a command carries, with its address (names in
@@ -43,8 +44,8 @@ struct ParameterRow {
   std::string allowed;  // range, choices or length; "" for none
   std::string block;    // "" for a variable of the host alone
   long relativeIndex = -1;
-  std::optional<int> slot;           // known once the device's directory was read
-  std::optional<int> absoluteIndex;  // likewise
+  std::optional<int> slot;           // from the device's directory
+  std::optional<int> absoluteIndex;  // block start index + relative index
 };
 
 struct ParameterBlock {
@@ -52,23 +53,24 @@ struct ParameterBlock {
   std::vector<ParameterRow> rows;
 };
 
-// Slot and absolute index of a block's relative index, when the host knows
-// the device's directory.
-using SlotLookup =
-    std::function<std::optional<std::pair<int, int>>(const std::string& block, long relative)>;
-
 // The variables under `menu` (each once, with the menu's read-only mark of
 // its first place), or every device parameter when `menu` is null; grouped
-// by block in the order the blocks first appear.
+// by block in the order the blocks first appear. With a device, each row's
+// slot and absolute index come from the device's directory (through the
+// command that carries the variable); without one (offline) they stay
+// unknown.
 std::vector<ParameterBlock> parameterTable(Session& session, const ItemEntry* menu,
                                            const std::string& language,
-                                           const SlotLookup& slots = {});
+                                           DeviceAccess* device = nullptr);
 // The same for a menu tree already built (the host's own menus).
 std::vector<ParameterBlock> parameterTable(Session& session, const MenuNode& tree,
                                            const std::string& language,
-                                           const SlotLookup& slots = {});
+                                           DeviceAccess* device = nullptr);
 
-std::string renderParameterTable(const std::vector<ParameterBlock>& table);
+// `deviceReached` false adds a line saying that slots and absolute indices
+// are unknown without the device's directory (offline).
+std::string renderParameterTable(const std::vector<ParameterBlock>& table,
+                                 bool deviceReached = true);
 nlohmann::json parameterTableJson(const std::vector<ParameterBlock>& table);
 
 }  // namespace host
