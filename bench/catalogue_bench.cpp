@@ -1,7 +1,7 @@
 // Loading the module, Init and the catalogue: ddhost's session against the
 // floor of a host that only keeps a copy of every item.
 #include "bench/support/bench_support.h"
-#include "bench/support/keeping_host.h"
+#include "examples/minimal_host/minimal_host.h"
 #include "host/core/module_loader.h"
 
 namespace {
@@ -18,7 +18,7 @@ void sessionOpen(benchmark::State& state) {
 void floorOpen(benchmark::State& state) {
   for (auto _ : state) {
     host::ModuleLoader loader(ddbench::modulePath());
-    ddbench::KeepingHost keeping;
+    example::MinimalHost keeping;
     std::unique_ptr<AttributeCalculationInterface> calculation(loader.getAttributeCalculation());
     calculation->Init(&keeping);
     calculation->BuildCatalogue();

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "bench/support/keeping_host.h"
+#include "examples/minimal_host/minimal_host.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {
@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
   auto create =
       reinterpret_cast<GetAttributeCalculationFn>(dlsym(module, "GetAttributeCalculation"));
   if (create == nullptr) return 2;
-  ddbench::KeepingHost host;
+  example::MinimalHost host;
   {
     std::unique_ptr<AttributeCalculationInterface> calculation(create());
     calculation->Init(&host);

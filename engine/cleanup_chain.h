@@ -3,7 +3,8 @@
 // every way out of the function that holds it.
 #pragma once
 
-#include <memory>
+#include <cstddef>
+#include <vector>
 
 namespace engine {
 
@@ -12,44 +13,41 @@ class CleanupChain {
   CleanupChain() = default;
   CleanupChain(const CleanupChain&) = delete;
   CleanupChain& operator=(const CleanupChain&) = delete;
-  ~CleanupChain() { release(head_); }
+  ~CleanupChain() { release(); }
 
   // Takes ownership and hands the object back, so that the call can wrap the
   // expression that produced it. A null object is accepted and ignored.
   template <class T>
   T* Add(T* object) {
     if (object == nullptr) return nullptr;
-    if (head_.object != nullptr) {
-      auto older = std::make_unique<Node>();
-      older->next = std::move(head_.next);
-      older->object = head_.object;
-      older->destroy = head_.destroy;
-      head_.next = std::move(older);
+    const Entry entry{object, [](void* p) { delete static_cast<T*>(p); }};
+    // Most calculations hold a few temporaries: those need no allocation.
+    if (inlineCount_ < kInline) {
+      inline_[inlineCount_++] = entry;
+    } else {
+      overflow_.push_back(entry);
     }
-    head_.object = object;
-    head_.destroy = [](void* p) { delete static_cast<T*>(p); };
     return object;
   }
 
  private:
-  struct Node {
-    std::unique_ptr<Node> next;
-    void* object = nullptr;
-    void (*destroy)(void*) = nullptr;
+  struct Entry {
+    void* object;
+    void (*destroy)(void*);
   };
+  static constexpr size_t kInline = 8;
 
-  // Releases the node's object and then the older nodes, iteratively so that
-  // a long chain cannot exhaust the stack.
-  static void release(Node& head) {
-    if (head.object) head.destroy(head.object);
-    std::unique_ptr<Node> next = std::move(head.next);
-    while (next) {
-      if (next->object) next->destroy(next->object);
-      next = std::move(next->next);
+  void release() noexcept {
+    for (auto it = overflow_.rbegin(); it != overflow_.rend(); ++it) it->destroy(it->object);
+    while (inlineCount_ > 0) {
+      const Entry& entry = inline_[--inlineCount_];
+      entry.destroy(entry.object);
     }
   }
 
-  Node head_;
+  Entry inline_[kInline];
+  size_t inlineCount_ = 0;
+  std::vector<Entry> overflow_;  // the entries after the first kInline, oldest first
 };
 
 }  // namespace engine

@@ -1,6 +1,6 @@
 // The one template of every collection: an empty label and the members in
 // order, each with the definition of the item it stands for.
-#include <memory>
+#include <utility>
 
 #include "engine/attribute_calculation.h"
 #include "engine/module_owned.h"
@@ -17,13 +17,14 @@ CDDObject* calculateCollection(AttributeCalculation& calc, CalculationContext*, 
 
   // No collection has a label of its own; the empty text says so explicitly.
   collection->putLabel(CStrPP(""));
-  collection->setMemberSet(engine::makeOwned<CDDMemberSet>());
+  auto* members = engine::makeOwned<CDDMemberSet>();
+  collection->setMemberSet(members);
   for (const MemberRow& entry : row->members) {
-    std::unique_ptr<CDDMember> member(engine::makeOwned<CDDMember>(CStrPP(entry.name)));
-    member->putDefinition(calc.definition(entry.item.id));
-    member->putDescription(CStrPP(entry.description));
-    member->putHelp(CStrPP(""));
-    collection->getMemberSet()->Add(*member);
+    CDDMember member{CStrPP(entry.name)};
+    member.putDefinition(calc.definition(entry.item.id));
+    member.putDescription(CStrPP(entry.description));
+    member.putHelp(CStrPP(""));
+    members->Add(std::move(member));
   }
   collection->putAttributesAvailable(true);
   return collection;

@@ -1,7 +1,7 @@
 // The one template of every bus command: the block the parameter lives in,
 // its relative index, read or write, and one transaction whose request
 // (write) or reply (read) lists the variables of the parameter's fields.
-#include <memory>
+#include <utility>
 
 #include "engine/attribute_calculation.h"
 #include "engine/cleanup_chain.h"
@@ -20,11 +20,11 @@ constexpr int kTransactionNumber = 0;
 
 void addDataItems(AttributeCalculation& calc, const CommandRow& row, CDDDataItemList& list) {
   for (const DataItemRow& field : row.dataItems()) {
-    std::unique_ptr<CDDDataItem> item(makeOwned<CDDDataItem>());
-    item->putKind(DDDATAITEM_REFERENCE);
-    item->getReference()->putDefinition(calc.definition(field.variable));
-    item->putMask(field.mask);
-    list.Add(*item, -1, -1);
+    CDDDataItem item;
+    item.putKind(DDDATAITEM_REFERENCE);
+    item.getReference()->putDefinition(calc.definition(field.variable));
+    item.putMask(field.mask);
+    list.Add(std::move(item), -1, -1);
   }
 }
 
@@ -51,13 +51,12 @@ CDDObject* calculateCommand(AttributeCalculation& calc, CalculationContext* cont
   command->setTransactionSet(makeOwned<CDDTransactionSet>());
 
   // Both lists are present; the one the command does not use stays empty.
-  std::unique_ptr<CDDTransaction> transaction(makeOwned<CDDTransaction>(kTransactionNumber));
-  transaction->setRequest(makeOwned<CDDDataItemList>());
-  if (writes) addDataItems(calc, row, *transaction->getRequest());
-  transaction->setReply(makeOwned<CDDDataItemList>());
-  if (!writes) addDataItems(calc, row, *transaction->getReply());
-  command->getTransactionSet()->Insert(*transaction);
-  transaction.reset();
+  CDDTransaction transaction(kTransactionNumber);
+  transaction.setRequest(makeOwned<CDDDataItemList>());
+  if (writes) addDataItems(calc, row, *transaction.getRequest());
+  transaction.setReply(makeOwned<CDDDataItemList>());
+  if (!writes) addDataItems(calc, row, *transaction.getReply());
+  command->getTransactionSet()->Insert(std::move(transaction));
 
   command->putAttributesAvailable(true);
   return command;

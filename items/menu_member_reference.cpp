@@ -1,30 +1,28 @@
 #include "items/menu_member_reference.h"
 
 #include "engine/attribute_calculation.h"
-#include "engine/module_owned.h"
 
 namespace items {
 
-std::unique_ptr<CDDMenuItem> buildMemberReference(engine::AttributeCalculation& calc,
-                                                  CalculationContext* context,
-                                                  engine::CleanupChain& chain,
-                                                  CDDDefinition& collection, const char* member) {
-  std::unique_ptr<CDDMenuItem> item(engine::makeOwned<CDDMenuItem>());
+std::optional<CDDMenuItem> buildMemberReference(engine::AttributeCalculation& calc,
+                                                CalculationContext* context,
+                                                engine::CleanupChain& chain,
+                                                CDDDefinition& collection, const char* member) {
   ItemStore& store = calc.itemStore();
 
   // The item the member stands for.
   CDDCollection* copy = chain.Add(store.CopyCollection(context, &collection));
-  if (copy == nullptr) return nullptr;
+  if (copy == nullptr) return std::nullopt;
   CDDObject* target = chain.Add(store.ResolveMember(context, copy, CStrPP(member)));
-  if (target == nullptr) return nullptr;
-  item->putDefinition(*target->getDefinition());
+  if (target == nullptr) return std::nullopt;
+  std::optional<CDDMenuItem> item(std::in_place, *target->getDefinition());
 
   // The member's own texts, from a fresh copy that goes as soon as they are
   // taken over.
   std::unique_ptr<CDDCollection> texts(store.CopyCollection(context, &collection));
   CDDMemberSet* members = texts ? texts->getMemberSet() : nullptr;
   const CDDMember* found = members ? members->getItem(CStrPP(member)) : nullptr;
-  if (found == nullptr) return nullptr;
+  if (found == nullptr) return std::nullopt;
   item->putDescription(found->getDescription());
   item->putHelp(found->getHelp());
   return item;

@@ -3,7 +3,7 @@
 // from the host's copy of the collection.
 #pragma once
 
-#include <memory>
+#include <optional>
 
 #include "ddsdk/host_interfaces.h"
 #include "engine/cleanup_chain.h"
@@ -16,9 +16,9 @@ namespace items {
 
 // The menu item, or null when the host cannot supply the collection copy or
 // the member; what the host hands back is released by `chain`.
-std::unique_ptr<CDDMenuItem> buildMemberReference(engine::AttributeCalculation& calc,
-                                                  CalculationContext* context,
-                                                  engine::CleanupChain& chain,
-                                                  CDDDefinition& collection, const char* member);
+std::optional<CDDMenuItem> buildMemberReference(engine::AttributeCalculation& calc,
+                                                CalculationContext* context,
+                                                engine::CleanupChain& chain,
+                                                CDDDefinition& collection, const char* member);
 
 }  // namespace items

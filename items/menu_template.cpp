@@ -1,6 +1,6 @@
 // The template every menu is calculated by: access, label, help, action lists
 // and the items in order, from the menu's row in the device's menu tables.
-#include <memory>
+#include <optional>
 
 #include "engine/attribute_calculation.h"
 #include "engine/cleanup_chain.h"
@@ -46,17 +46,19 @@ bool conditionHolds(AttributeCalculation& calc, CalculationContext* context,
 
 // The menu item of one entry, or null when it is not shown now or the host
 // cannot supply what it needs.
-std::unique_ptr<CDDMenuItem> buildEntry(AttributeCalculation& calc, CalculationContext* context,
-                                        engine::CleanupChain& chain, const MenuEntry& entry) {
-  if (entry.condition && !conditionHolds(calc, context, chain, *entry.condition)) return nullptr;
+std::optional<CDDMenuItem> buildEntry(AttributeCalculation& calc, CalculationContext* context,
+                                      engine::CleanupChain& chain, const MenuEntry& entry) {
+  if (entry.condition && !conditionHolds(calc, context, chain, *entry.condition)) {
+    return std::nullopt;
+  }
   if (entry.member != nullptr) {
     CDDDefinition* collection = definitionOf(calc, entry.item);
-    if (collection == nullptr) return nullptr;
+    if (collection == nullptr) return std::nullopt;
     return buildMemberReference(calc, context, chain, *collection, entry.member);
   }
   CDDDefinition* shown = definitionOf(calc, entry.item);
-  if (shown == nullptr) return nullptr;
-  return std::unique_ptr<CDDMenuItem>(engine::makeOwned<CDDMenuItem>(*shown));
+  if (shown == nullptr) return std::nullopt;
+  return std::optional<CDDMenuItem>(std::in_place, *shown);
 }
 
 }  // namespace
@@ -69,21 +71,19 @@ CDDObject* calculateMenu(AttributeCalculation& calc, CalculationContext* context
 
   engine::CleanupChain chain;
   menu->putAccess(row->access);
-  menu->putLabel("");
-  if (row->label != nullptr) menu->putLabel(row->label);
-  if (row->help != nullptr) {
-    menu->putHelp("");
-    menu->putHelp(row->help);
-  }
+  // A menu without a label of its own still gets one: the empty text.
+  menu->putLabel(row->label != nullptr ? row->label : "");
+  if (row->help != nullptr) menu->putHelp(row->help);
   if (row->actions != nullptr) putActions(calc, *menu, *row->actions);
 
   // The list is handed over even when it stays empty.
-  menu->setMenuItems(engine::makeOwned<CDDMenuItemList>());
+  auto* items = engine::makeOwned<CDDMenuItemList>();
+  menu->setMenuItems(items);
   for (const MenuEntry& entry : row->items) {
-    std::unique_ptr<CDDMenuItem> item = buildEntry(calc, context, chain, entry);
-    if (item == nullptr) continue;
+    std::optional<CDDMenuItem> item = buildEntry(calc, context, chain, entry);
+    if (!item) continue;
     if (entry.readOnly) item->putQualification(DDQUALIFIER_READ_ONLY, true);
-    menu->getMenuItems()->Add(*item, -1, -1);
+    items->Add(std::move(*item), -1, -1);
   }
 
   menu->putAttributesAvailable(true);

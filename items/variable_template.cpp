@@ -1,6 +1,8 @@
 // The one template every variable is calculated with: the variable's data
 // row drives which attributes are put; conditional attributes ask the host
 // for the value that decides them.
+#include <utility>
+
 #include "engine/module_owned.h"
 #include "items/conditions.h"
 #include "items/data/variables.h"
@@ -27,18 +29,21 @@ CDDCommonVariant variantOf(const DataValue& value) {
   }
 }
 
+// A variable without a label of its own still gets one: the empty text.
 void putTexts(CDDVariable& variable, const VariableRow& row) {
-  variable.putLabel("");
-  if (row.label != nullptr) variable.putLabel(row.label);
-  if (row.help != nullptr) {
-    variable.putHelp("");
-    variable.putHelp(row.help);
-  }
+  variable.putLabel(row.label != nullptr ? row.label : "");
+  if (row.help != nullptr) variable.putHelp(row.help);
 }
 
+// Every cleared flag the row does not set is put false; every flag the row
+// sets is put true, each once.
 void putClass(CDDVariable& variable, const VariableRow& row) {
   CDDVariableClass& flags = *variable.getClass();
-  for (int code : kClearedClassFlags) flags.putClassInfo(enumDDVariableClassType(code), false);
+  for (int code : kClearedClassFlags) {
+    if (((row.classMask >> code) & 1U) == 0) {
+      flags.putClassInfo(enumDDVariableClassType(code), false);
+    }
+  }
   for (int code = 0; code < kClassFlagCount; ++code) {
     if ((row.classMask >> code) & 1U) flags.putClassInfo(enumDDVariableClassType(code), true);
   }
@@ -47,13 +52,12 @@ void putClass(CDDVariable& variable, const VariableRow& row) {
 void putArithmetic(CDDType& type, const VariableRow& row, const char* format) {
   if (row.type != kFloat) type.putSize(row.size);
   type.putScalingFactor(1.0);
-  type.putDisplayFormat(format);
-  type.putEditFormat(format);
+  // The row's own formats replace the type's.
+  type.putDisplayFormat(row.displayFormat != nullptr ? row.displayFormat : format);
+  type.putEditFormat(row.editFormat != nullptr ? row.editFormat : format);
   const bool limited = row.min.present() && row.max.present();
   type.putMaxRangeNo(limited ? 0 : -1);
   if (row.defaultValue.present()) type.putDefaultValue(variantOf(row.defaultValue));
-  if (row.displayFormat != nullptr) type.putDisplayFormat(row.displayFormat);
-  if (row.editFormat != nullptr) type.putEditFormat(row.editFormat);
   if (limited) {
     type.putMinValues(0, variantOf(row.min));
     type.putMaxValues(0, variantOf(row.max));
@@ -61,28 +65,28 @@ void putArithmetic(CDDType& type, const VariableRow& row, const char* format) {
 }
 
 void addEnumerators(CDDType& type, Enumerators enumerators) {
+  CDDEnumeratorSet& set = *type.getEnumeratorSet();
   for (const EnumeratorRow& e : enumerators) {
-    std::unique_ptr<CDDEnumerator> enumerator(engine::makeOwned<CDDEnumerator>());
-    enumerator->putValue(e.value);
-    enumerator->putDescription(e.description);
-    enumerator->putHelp(e.help);
-    type.getEnumeratorSet()->Add(*enumerator);
+    CDDEnumerator enumerator;
+    enumerator.putValue(e.value);
+    enumerator.putDescription(e.description);
+    enumerator.putHelp(e.help);
+    set.Add(std::move(enumerator));
   }
 }
 
-void addBitEnumerators(CDDType& type, Enumerators bits, engine::CleanupChain& chain) {
+void addBitEnumerators(CDDType& type, Enumerators bits) {
+  CDDBitEnumeratorSet& set = *type.getBitEnumeratorSet();
   for (const EnumeratorRow& b : bits) {
-    std::unique_ptr<CDDBitEnumerator> bit(engine::makeOwned<CDDBitEnumerator>(b.value));
-    bit->putDescription(b.description);
-    bit->putHelp(b.help);
-    // No bit of this device has a method: each gets an empty definition.
-    bit->putMethod(*chain.Add(engine::makeOwned<CDDDefinition>()));
-    type.getBitEnumeratorSet()->Add(*bit);
+    // No bit of this device has a method: each keeps the empty definition.
+    CDDBitEnumerator bit(b.value);
+    bit.putDescription(b.description);
+    bit.putHelp(b.help);
+    set.Add(std::move(bit));
   }
 }
 
-void putType(CDDVariable& variable, const VariableRow& row, HostValues& host,
-             engine::CleanupChain& chain) {
+void putType(CDDVariable& variable, const VariableRow& row, HostValues& host) {
   variable.setTypeInfo(engine::makeOwned<CDDType>(enumDDVariableType(row.type)));
   CDDType& type = *variable.getTypeInfo();
   switch (row.type) {
@@ -107,7 +111,7 @@ void putType(CDDVariable& variable, const VariableRow& row, HostValues& host,
       type.putSize(row.size);
       type.putMaxBitEnumIndex(row.maxIndex);
       if (row.defaultValue.present()) type.putDefaultValue(variantOf(row.defaultValue));
-      addBitEnumerators(type, row.enumerators, chain);
+      addBitEnumerators(type, row.enumerators);
       break;
     case kString:
       type.putSize(row.size);
@@ -120,22 +124,14 @@ void putType(CDDVariable& variable, const VariableRow& row, HostValues& host,
 
 void putHandling(CDDVariable& variable, const VariableRow& row, HostValues& host) {
   if (row.access == Access::kNotPut) return;
-  variable.putHandling(DDHANDLING_WRITE, false);
-  variable.putHandling(DDHANDLING_READ, false);
   const bool writable = row.access == Access::kReadWrite ||
                         (row.access == Access::kConditional && host.holds(*row.writableWhen));
-  if (writable) {
-    variable.putHandling(DDHANDLING_WRITE, true);
-    variable.putHandling(DDHANDLING_READ, true);
-  } else {
-    variable.putHandling(DDHANDLING_READ, true);
-  }
+  variable.putHandling(DDHANDLING_WRITE, writable);
+  variable.putHandling(DDHANDLING_READ, true);
 }
 
 void putUnit(CDDVariable& variable, const VariableRow& row) {
-  if (row.unit == nullptr) return;
-  variable.putConstantUnit("");
-  variable.putConstantUnit(row.unit);
+  if (row.unit != nullptr) variable.putConstantUnit(row.unit);
 }
 
 void putEditActions(CDDVariable& variable, const VariableRow& row,
@@ -168,7 +164,7 @@ CDDObject* calculateVariable(AttributeCalculation& calc, CalculationContext* con
     HostValues host(calc, context, chain);
     putTexts(*variable, *row);
     putClass(*variable, *row);
-    putType(*variable, *row, host, chain);
+    putType(*variable, *row, host);
     putHandling(*variable, *row, host);
     putUnit(*variable, *row);
     putEditActions(*variable, *row, calc, host);

@@ -35,12 +35,16 @@ TEST(CleanupChainTest, ReleasesNewestFirst) {
     std::vector<int>& order;
     int number;
   };
+  // More than the chain holds without allocating, so that both parts count.
+  constexpr int kCount = 12;
   {
     engine::CleanupChain chain;
-    for (int n = 1; n <= 3; ++n) EXPECT_EQ(chain.Add(new Tracked(order, n))->number, n);
+    for (int n = 1; n <= kCount; ++n) EXPECT_EQ(chain.Add(new Tracked(order, n))->number, n);
     EXPECT_EQ(chain.Add<Tracked>(nullptr), nullptr);
   }
-  EXPECT_EQ(order, (std::vector<int>{3, 2, 1}));
+  std::vector<int> newestFirst;
+  for (int n = kCount; n >= 1; --n) newestFirst.push_back(n);
+  EXPECT_EQ(order, newestFirst);
 }
 
 TEST_F(EngineTest, ObjectsOutsideTheTablesComeBackUntouched) {

@@ -156,15 +156,6 @@ int main(int argc, char** argv) {
     helpCommand = true;
   });
 
-  const HostCommand* chosen = nullptr;
-  for (const HostCommand& command : commandRegistry()) {
-    CLI::App* sub = app.add_subcommand(command.name, command.summary);
-    sub->fallthrough();
-    if (command.configure) command.configure(*sub);
-    sub->callback([&chosen, &command] { chosen = &command; });
-  }
-
-  const std::string helpText = app.help();  // before a subcommand is chosen
   std::string word;
   std::vector<std::string> arguments = globalsFirst(argc, argv, word);
   try {
@@ -173,6 +164,21 @@ int main(int argc, char** argv) {
     std::cerr << "ddhost: " << e.what() << "\n";
     return 2;
   }
+
+  // The command word is known and checked: only that command is set up, unless
+  // the help lists them all. Setting up every command costs more than most
+  // commands' own work.
+  const bool listsCommands = word.empty() || word == "help";
+  const HostCommand* chosen = nullptr;
+  for (const HostCommand& command : commandRegistry()) {
+    if (!listsCommands && command.name != word) continue;
+    CLI::App* sub = app.add_subcommand(command.name, command.summary);
+    sub->fallthrough();
+    if (command.configure) command.configure(*sub);
+    sub->callback([&chosen, &command] { chosen = &command; });
+  }
+  // Before a subcommand is chosen, and only when asked for.
+  const std::string helpText = word == "help" ? app.help() : std::string();
   try {
     // CLI11 takes the arguments last first.
     std::reverse(arguments.begin() + 1, arguments.end());

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <regex>
+#include <optional>
+#include <string_view>
 
 namespace host {
 
@@ -60,16 +61,38 @@ int delay(const ValueStore& values, const char* name) {
   return static_cast<int>(std::clamp(ms, 0L, 60000L));
 }
 
+// Four upper-case hexadecimal digits, or nothing.
+std::optional<int> hex4(std::string_view digits) {
+  int value = 0;
+  for (char c : digits) {
+    const int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+    if (digit < 0) return std::nullopt;
+    value = value * 16 + digit;
+  }
+  return value;
+}
+
+// The range a variable named CommError_XXXX_YYYY (hexadecimal) stands for.
+std::optional<CommErrorRange> rangeOf(const std::string& name) {
+  constexpr std::string_view kPrefix = "CommError_";
+  const std::string_view n(name);
+  if (n.size() != kPrefix.size() + 9 || n.substr(0, kPrefix.size()) != kPrefix ||
+      n[kPrefix.size() + 4] != '_') {
+    return std::nullopt;
+  }
+  const auto first = hex4(n.substr(kPrefix.size(), 4));
+  const auto last = hex4(n.substr(kPrefix.size() + 5, 4));
+  if (!first || !last) return std::nullopt;
+  return CommErrorRange{*first, *last, name};
+}
+
 }  // namespace
 
 std::vector<CommErrorRange> commErrorRanges(const Session& session) {
-  static const std::regex kName("CommError_([0-9A-F]{4})_([0-9A-F]{4})");
   std::vector<CommErrorRange> ranges;
   for (const ItemEntry& item : session.items()) {
-    std::smatch match;
-    if (item.kindCode != DDKIND_VARIABLE || !std::regex_match(item.name, match, kName)) continue;
-    ranges.push_back(
-        {std::stoi(match[1], nullptr, 16), std::stoi(match[2], nullptr, 16), item.name});
+    if (item.kindCode != DDKIND_VARIABLE) continue;
+    if (auto range = rangeOf(item.name)) ranges.push_back(std::move(*range));
   }
   std::sort(ranges.begin(), ranges.end(),
             [](const CommErrorRange& a, const CommErrorRange& b) { return a.first < b.first; });

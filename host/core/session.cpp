@@ -1,5 +1,8 @@
 #include "host/core/session.h"
 
+#include <algorithm>
+#include <iterator>
+#include <numeric>
 #include <stdexcept>
 
 #include "host/core/comm_error_policy.h"
@@ -69,20 +72,69 @@ void Session::seedDefaults() {
   reports_.resize(reportsBefore);
 }
 
+namespace {
+
+// Positions 0..count-1 sorted by `less`, stably, so that of equal keys the
+// one that came last stays.
+template <class Less, class Same>
+std::vector<size_t> sortedPositions(size_t count, Less less, Same same) {
+  std::vector<size_t> positions(count);
+  std::iota(positions.begin(), positions.end(), size_t{0});
+  if (!std::is_sorted(positions.begin(), positions.end(), less)) {
+    std::stable_sort(positions.begin(), positions.end(), less);
+  }
+  auto out = positions.begin();
+  for (auto it = positions.begin(); it != positions.end(); ++it) {
+    if (std::next(it) != positions.end() && same(*it, *std::next(it))) continue;
+    *out++ = *it;
+  }
+  positions.erase(out, positions.end());
+  return positions;
+}
+
+}  // namespace
+
+// Sorted lists of positions instead of maps: one allocation each, and nothing
+// to build per item while the catalogue arrives.
+const std::vector<size_t>& Session::byName() const {
+  if (byName_.covered != items_.size()) {
+    byName_.positions = sortedPositions(
+        items_.size(), [this](size_t a, size_t b) { return items_[a].name < items_[b].name; },
+        [this](size_t a, size_t b) { return items_[a].name == items_[b].name; });
+    byName_.covered = items_.size();
+  }
+  return byName_.positions;
+}
+
+const std::vector<size_t>& Session::byId() const {
+  if (byId_.covered != items_.size()) {
+    byId_.positions = sortedPositions(
+        items_.size(), [this](size_t a, size_t b) { return items_[a].id < items_[b].id; },
+        [this](size_t a, size_t b) { return items_[a].id == items_[b].id; });
+    byId_.covered = items_.size();
+  }
+  return byId_.positions;
+}
+
 const ItemEntry* Session::find(const std::string& name) const {
-  const auto it = byName_.find(name);
-  return it == byName_.end() ? nullptr : &items_[it->second];
+  const std::vector<size_t>& index = byName();
+  const auto it = std::lower_bound(index.begin(), index.end(), name,
+                                   [this](size_t i, const std::string& n) { return items_[i].name < n; });
+  return it != index.end() && items_[*it].name == name ? &items_[*it] : nullptr;
 }
 
 const ItemEntry* Session::findById(long id) const {
-  const auto it = byId_.find(id);
-  return it == byId_.end() ? nullptr : &items_[it->second];
+  const std::vector<size_t>& index = byId();
+  const auto it = std::lower_bound(index.begin(), index.end(), id,
+                                   [this](size_t i, long n) { return items_[i].id < n; });
+  return it != index.end() && items_[*it].id == id ? &items_[*it] : nullptr;
 }
 
 std::vector<const ItemEntry*> Session::itemsById() const {
+  const std::vector<size_t>& index = byId();
   std::vector<const ItemEntry*> ordered;
-  ordered.reserve(byId_.size());
-  for (const auto& [id, index] : byId_) ordered.push_back(&items_[index]);
+  ordered.reserve(index.size());
+  for (size_t position : index) ordered.push_back(&items_[position]);
   return ordered;
 }
 
@@ -205,11 +257,8 @@ long Session::Report(const CStrPP& text) {
 long Session::AddItem(CDDObject* item) {
   const CDDDefinition& definition = *item->getcDefinition();
   if (trace_.active()) traceAddItem(*item);
-  const std::string& name = nameOf(definition);
-  byName_.insert_or_assign(name, items_.size());
-  byId_.insert_or_assign(definition.getID(), items_.size());
-  items_.push_back(ItemEntry{definition.getID(), name, static_cast<int>(definition.getKind()),
-                             item->Clone()});
+  items_.push_back(ItemEntry{definition.getID(), nameOf(definition),
+                             static_cast<int>(definition.getKind()), item->Clone()});
   return 0;
 }
 
@@ -229,6 +278,11 @@ void Session::traceAddItem(CDDObject& item) {
 
 CommandRelation& Session::relationFor(const CDDTransactionRef& transaction) {
   const std::string& command = nameOf(transaction.getCommand());
+  // The module names a command's request and reply one after the other.
+  if (!relations_.empty() && relations_.back().command == command &&
+      relations_.back().transaction == transaction.getTransaction()) {
+    return relations_.back();
+  }
   for (CommandRelation& relation : relations_) {
     if (relation.command == command && relation.transaction == transaction.getTransaction()) {
       return relation;
@@ -247,6 +301,7 @@ long Session::AddRequestVariables(CDDTransactionRef* transaction, CDDDefinitionS
   }
   CommandRelation& relation = relationFor(*transaction);
   relation.requestSeen = true;
+  relation.request.reserve(relation.request.size() + static_cast<size_t>(variables->Count()));
   for (int i = 0; i < variables->Count(); ++i)
     relation.request.push_back(nameOf(variables->getItem(i)));
   return 0;
@@ -261,6 +316,7 @@ long Session::AddReplyVariables(CDDTransactionRef* transaction, CDDDefinitionSet
   }
   CommandRelation& relation = relationFor(*transaction);
   relation.replySeen = true;
+  relation.reply.reserve(relation.reply.size() + static_cast<size_t>(variables->Count()));
   for (int i = 0; i < variables->Count(); ++i)
     relation.reply.push_back(nameOf(variables->getItem(i)));
   return 0;
@@ -333,16 +389,19 @@ CDDCommonVariant* Session::GetVariableValue(CalculationContext*, CDDDefinition* 
   ++hostQuestions_;
   const std::string& name = nameOf(*variable);
   if (valueQuestions != nullptr) valueQuestions->push_back(name);
-  std::optional<CDDCommonVariant> value = values().get(name);
-  if (!value) {
+  std::unique_ptr<CDDCommonVariant> value;
+  if (const CDDCommonVariant* stored = values().find(name)) {
+    value = std::make_unique<CDDCommonVariant>(*stored);
+  } else {
     const ItemEntry* item = find(name);
-    value = zeroOfType(item ? variableTypeCode(*item) : DDTYPE_INTEGER);
+    value = std::make_unique<CDDCommonVariant>(
+        zeroOfType(item ? variableTypeCode(*item) : DDTYPE_INTEGER));
   }
   if (trace_.active()) {
     trace_.record("ItemStore.GetVariableValue",
                   {{"variable", cp1252ToUtf8(name)}, {"value", variantJson(*value)}});
   }
-  return new CDDCommonVariant(std::move(*value));
+  return value.release();
 }
 
 }  // namespace host

@@ -130,8 +130,18 @@ class Session final : public CalcHost, public ItemStore, public MessageSink {
   CalculationContext context_;
   std::unique_ptr<AttributeCalculationInterface> calculation_;
   std::vector<ItemEntry> items_;
-  std::map<std::string, size_t> byName_;
-  std::map<long, size_t> byId_;
+  // Positions in items_, sorted by name and by ID; where a name or an ID came
+  // twice, the later item counts. Each is built on its first use (a command
+  // that only lists the catalogue never needs one) and again when items_ has
+  // grown since; like the value store, not for use from several threads.
+  const std::vector<size_t>& byName() const;
+  const std::vector<size_t>& byId() const;
+  struct Index {
+    std::vector<size_t> positions;
+    size_t covered = 0;  // how many items it was built from
+  };
+  mutable Index byName_;
+  mutable Index byId_;
   std::vector<CommandRelation> relations_;
   std::vector<std::pair<std::string, std::vector<std::string>>> variableRelations_;
   ValueStore values_;

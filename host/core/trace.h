@@ -12,7 +12,11 @@ class Trace {
   void attach(std::ostream* out) { out_ = out; }
   bool active() const { return out_ != nullptr && suspended_ == 0; }
   // Writes {"call": call, ...arguments} when tracing is on.
-  void record(const char* call, nlohmann::json arguments = nlohmann::json::object());
+  void record(const char* call, nlohmann::json arguments);
+  // A call without arguments: nothing is built while tracing is off.
+  void record(const char* call) {
+    if (active()) record(call, nlohmann::json::object());
+  }
 
   // While one is alive, calls made for the host's own bookkeeping stay out
   // of the log.

@@ -13,6 +13,11 @@ std::optional<CDDCommonVariant> ValueStore::get(const std::string& name) const {
   return it->second;
 }
 
+const CDDCommonVariant* ValueStore::find(const std::string& name) const {
+  const auto it = values_.find(name);
+  return it == values_.end() ? nullptr : &it->second;
+}
+
 CDDCommonVariant zeroOfType(int typeCode) {
   switch (typeCode) {
     case DDTYPE_FLOAT:

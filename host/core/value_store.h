@@ -14,6 +14,8 @@ class ValueStore {
   void set(const std::string& name, const CDDCommonVariant& value) { values_[name] = value; }
   // The value, or nothing when the store holds none for that name.
   std::optional<CDDCommonVariant> get(const std::string& name) const;
+  // The stored value itself, or null; valid until the store changes.
+  const CDDCommonVariant* find(const std::string& name) const;
   bool has(const std::string& name) const { return values_.count(name) != 0; }
   const std::map<std::string, CDDCommonVariant>& all() const { return values_; }
 

@@ -2,6 +2,8 @@
 // classes. Copies are always made as the library class (see ddCopyOwned).
 #include "ddlib/ddlib.h"
 
+#include <utility>
+
 CDDObject::~CDDObject() = default;
 
 // ---- variables
@@ -42,6 +44,9 @@ CDDDataItemList::~CDDDataItemList() = default;
 void CDDDataItemList::Add(const CDDDataItem& item, long, long) {
   items_.push_back(item);
 }
+void CDDDataItemList::Add(CDDDataItem&& item, long, long) {
+  items_.push_back(std::move(item));
+}
 
 CDDTransaction::CDDTransaction(const CDDTransaction& other)
     : number_(other.number_),
@@ -74,6 +79,9 @@ CDDMenuItem::~CDDMenuItem() = default;
 CDDMenuItemList::~CDDMenuItemList() = default;
 void CDDMenuItemList::Add(const CDDMenuItem& item, long, long) {
   items_.push_back(item);
+}
+void CDDMenuItemList::Add(CDDMenuItem&& item, long, long) {
+  items_.push_back(std::move(item));
 }
 
 CDDMenu::CDDMenu(const CDDMenu& other)

@@ -1,6 +1,7 @@
 #include "tests/support/hand_built_items.h"
 
 #include <bit>
+#include <utility>
 
 namespace handbuilt {
 
@@ -43,7 +44,7 @@ CDDType* typeOf(const CDDType& r) {
     e.putValue(source.getValue());
     e.putDescription(source.getDescription());
     e.putHelp(source.getHelp());
-    t->getEnumeratorSet()->Add(e);
+    t->getEnumeratorSet()->Add(std::move(e));
   }
   for (int i = 0; i < r.bitEnumerators().Count(); ++i) {
     const CDDBitEnumerator& source = r.bitEnumerators().getItem(i);
@@ -51,7 +52,7 @@ CDDType* typeOf(const CDDType& r) {
     b.putDescription(source.getDescription());
     b.putHelp(source.getHelp());
     b.putMethod(source.getMethod());
-    t->getBitEnumeratorSet()->Add(b);
+    t->getBitEnumeratorSet()->Add(std::move(b));
   }
   return t;
 }
@@ -79,7 +80,7 @@ CDDDataItemList* dataItemsOf(const CDDDataItemList* source) {
     d.putKind(s.getKind());
     d.getReference()->putDefinition(s.reference().getDefinition());
     d.putMask(s.getMask());
-    list->Add(d, 0, 0);
+    list->Add(std::move(d), 0, 0);
   }
   return list;
 }
@@ -96,7 +97,7 @@ std::unique_ptr<CDDObject> command(const CDDCommand& r) {
       CDDTransaction t(s.getNumber());
       t.setRequest(dataItemsOf(s.getRequest()));
       t.setReply(dataItemsOf(s.getReply()));
-      set->Insert(t);
+      set->Insert(std::move(t));
     }
     c->setTransactionSet(set);
   }
@@ -121,7 +122,7 @@ std::unique_ptr<CDDObject> menu(const CDDMenu& r) {
       if (s.getQualification(DDQUALIFIER_READ_ONLY)) {
         item.putQualification(DDQUALIFIER_READ_ONLY, true);
       }
-      list->Add(item, 0, 0);
+      list->Add(std::move(item), 0, 0);
     }
     m->setMenuItems(list);
   }
@@ -149,7 +150,7 @@ std::unique_ptr<CDDObject> collection(const CDDCollection& r) {
       member.putDefinition(s.getDefinition());
       member.putDescription(s.getDescription());
       member.putHelp(s.getHelp());
-      set->Add(member);
+      set->Add(std::move(member));
     }
     c->setMemberSet(set);
   }

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "ddlib/items.h"
@@ -69,6 +70,7 @@ class DDLIB_API CDDDataItemList {
   virtual ~CDDDataItemList();
 
   void Add(const CDDDataItem& item, long first, long second);
+  void Add(CDDDataItem&& item, long first, long second);
   int Count() const { return static_cast<int>(items_.size()); }
   const CDDDataItem& getItem(int index) const { return items_.at(index); }
 
@@ -108,6 +110,7 @@ class DDLIB_API CDDTransactionSet {
   virtual ~CDDTransactionSet();
 
   void Insert(const CDDTransaction& transaction) { items_.push_back(transaction); }
+  void Insert(CDDTransaction&& transaction) { items_.push_back(std::move(transaction)); }
   int Count() const { return static_cast<int>(items_.size()); }
   const CDDTransaction& getItem(int index) const { return items_.at(index); }
 

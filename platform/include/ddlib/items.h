@@ -88,6 +88,7 @@ class DDLIB_API CDDMemberSet {
   virtual ~CDDMemberSet();
 
   void Add(const CDDMember& member) { members_.push_back(member); }
+  void Add(CDDMember&& member) { members_.push_back(std::move(member)); }
   // The first member of that name; null when there is none.
   CDDMember* getItem(const CStrPP& name);
   int Count() const { return static_cast<int>(members_.size()); }

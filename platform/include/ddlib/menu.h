@@ -53,6 +53,7 @@ class DDLIB_API CDDMenuItemList {
   virtual ~CDDMenuItemList();
 
   void Add(const CDDMenuItem& item, long first, long second);
+  void Add(CDDMenuItem&& item, long first, long second);
   int Count() const { return static_cast<int>(items_.size()); }
   const CDDMenuItem& getItem(int index) const { return items_.at(index); }
 

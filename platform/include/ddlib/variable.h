@@ -69,6 +69,7 @@ class DDLIB_API CDDEnumeratorSet {
   virtual ~CDDEnumeratorSet();
 
   void Add(const CDDEnumerator& enumerator) { items_.push_back(enumerator); }
+  void Add(CDDEnumerator&& enumerator) { items_.push_back(std::move(enumerator)); }
   int Count() const { return static_cast<int>(items_.size()); }
   const CDDEnumerator& getItem(int index) const { return items_.at(index); }
 
@@ -112,6 +113,7 @@ class DDLIB_API CDDBitEnumeratorSet {
   virtual ~CDDBitEnumeratorSet();
 
   void Add(const CDDBitEnumerator& enumerator) { items_.push_back(enumerator); }
+  void Add(CDDBitEnumerator&& enumerator) { items_.push_back(std::move(enumerator)); }
   int Count() const { return static_cast<int>(items_.size()); }
   const CDDBitEnumerator& getItem(int index) const { return items_.at(index); }
 
