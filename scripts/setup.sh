@@ -52,12 +52,12 @@ fi
 # The browser tests of ddhost serve: playwright-core from npm, pinned by the
 # lock file; the browser is Debian's chromium, never one downloaded.
 if ! command -v node >/dev/null 2>&1 && [ ${#apt_get[@]} -gt 0 ]; then
-  install_packages nodejs npm || echo "setup: nodejs could not be installed" >&2
+  install_packages nodejs npm
 fi
 browser_tests="$(dirname "$0")/../tests/browser"
 if command -v npm >/dev/null 2>&1 && [ ! -d "$browser_tests/node_modules/playwright-core" ]; then
   (cd "$browser_tests" && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund >/dev/null) ||
-    echo "setup: npm ci failed in tests/browser; the browser tests are skipped" >&2
+    { echo "setup: npm ci failed in tests/browser" >&2; exit 1; }
 fi
 
 [ "${DD_WINDOWS:-ON}" = "OFF" ] && exit 0
