@@ -2,6 +2,7 @@
 // that `ddhost --json params` gives for the same project, and the menu trees
 // with the marks of `ddhost --json menu`.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <map>
@@ -16,7 +17,10 @@ namespace {
 class WebParamsMatch : public ServerFixture {
  protected:
   void SetUp() override {
-    project = ::testing::TempDir() + "web_params_match_project.json";
+    // One project per test and process: ctest runs this fixture's tests side by side.
+    project = ::testing::TempDir() + "web_params_match_" +
+              ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" +
+              std::to_string(::getpid()) + ".json";
     std::remove(project.c_str());
     // Away from the defaults: the low-density points become valid.
     const auto made = shell_run::run(shell_run::ddhost() + " --project " + project +
