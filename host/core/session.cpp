@@ -96,30 +96,36 @@ std::vector<size_t> sortedPositions(size_t count, Less less, Same same) {
 
 // Sorted lists of positions instead of maps: one allocation each, and nothing
 // to build per item while the catalogue arrives.
-const std::vector<size_t>& Session::byName() const {
-  if (byName_.covered != items_.size()) {
-    byName_.positions = sortedPositions(
-        items_.size(), [this](size_t a, size_t b) { return items_[a].name < items_[b].name; },
-        [this](size_t a, size_t b) { return items_[a].name == items_[b].name; });
-    byName_.covered = items_.size();
+namespace {
+
+// Brings one of the lazy indexes up to the items it has not seen yet.
+template <typename Index, typename Items, typename Key>
+const std::vector<size_t>& refreshed(Index& index, const Items& items, Key key) {
+  if (index.covered != items.size()) {
+    index.positions = sortedPositions(
+        items.size(), [&](size_t a, size_t b) { return key(items[a]) < key(items[b]); },
+        [&](size_t a, size_t b) { return key(items[a]) == key(items[b]); });
+    index.covered = items.size();
   }
-  return byName_.positions;
+  return index.positions;
+}
+
+}  // namespace
+
+const std::vector<size_t>& Session::byName() const {
+  return refreshed(
+      byName_, items_, [](const ItemEntry& e) -> const auto& { return e.name; });
 }
 
 const std::vector<size_t>& Session::byId() const {
-  if (byId_.covered != items_.size()) {
-    byId_.positions = sortedPositions(
-        items_.size(), [this](size_t a, size_t b) { return items_[a].id < items_[b].id; },
-        [this](size_t a, size_t b) { return items_[a].id == items_[b].id; });
-    byId_.covered = items_.size();
-  }
-  return byId_.positions;
+  return refreshed(byId_, items_, [](const ItemEntry& e) { return e.id; });
 }
 
 const ItemEntry* Session::find(const std::string& name) const {
   const std::vector<size_t>& index = byName();
-  const auto it = std::lower_bound(index.begin(), index.end(), name,
-                                   [this](size_t i, const std::string& n) { return items_[i].name < n; });
+  const auto it =
+      std::lower_bound(index.begin(), index.end(), name,
+                       [this](size_t i, const std::string& n) { return items_[i].name < n; });
   return it != index.end() && items_[*it].name == name ? &items_[*it] : nullptr;
 }
 
@@ -349,7 +355,8 @@ CDDObject* Session::calculatedCopy(const ItemEntry& item) {
 
 CDDBlock* Session::CopyBlock(CalculationContext*, CDDDefinition* block) {
   ++hostQuestions_;
-  if (trace_.active()) trace_.record("ItemStore.CopyBlock", {{"block", cp1252ToUtf8(nameOf(*block))}});
+  if (trace_.active())
+    trace_.record("ItemStore.CopyBlock", {{"block", cp1252ToUtf8(nameOf(*block))}});
   const ItemEntry* item = findById(block->getID());
   if (item == nullptr || item->kindCode != DDKIND_BLOCK) return nullptr;
   Trace::Suspend quiet(trace_);
@@ -370,11 +377,10 @@ CDDCollection* Session::CopyCollection(CalculationContext*, CDDDefinition* colle
 CDDObject* Session::ResolveMember(CalculationContext*, CDDCollection* collection, CStrPP member) {
   ++hostQuestions_;
   if (trace_.active()) {
-    trace_.record(
-        "ItemStore.ResolveMember",
-        {{"collection",
-          collection ? cp1252ToUtf8(nameOf(*collection->getcDefinition())) : std::string()},
-         {"member", cp1252ToUtf8(member.bytes())}});
+    trace_.record("ItemStore.ResolveMember",
+                  {{"collection", collection ? cp1252ToUtf8(nameOf(*collection->getcDefinition()))
+                                             : std::string()},
+                   {"member", cp1252ToUtf8(member.bytes())}});
   }
   if (collection == nullptr || collection->getMemberSet() == nullptr) return nullptr;
   const CDDMember* found = collection->getMemberSet()->getItem(member);
