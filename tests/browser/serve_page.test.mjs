@@ -170,6 +170,13 @@ test('a narrow window still shows the navigation and the parameters', async () =
   await page.getByRole('button', { name: 'Nivaro', exact: true }).click();
   await page.locator('.param .editor input').first().waitFor();
   await shot('10-narrow');
+  // The trend's chart fits the narrow window too.
+  await page.getByRole('button', { name: 'Diagnose' }).click();
+  const chart = page.locator('#content .trend .uplot');
+  await chart.waitFor();
+  const box = await chart.boundingBox();
+  assert.ok(box.x + box.width <= 480, `the chart ends at ${box.x + box.width}px in a 480px window`);
+  await shot('10b-narrow-diagnosis');
   await page.setViewportSize({ width: 1280, height: 800 });
 });
 
