@@ -54,6 +54,14 @@ fi
 if ! command -v node >/dev/null 2>&1 && [ ${#apt_get[@]} -gt 0 ]; then
   install_packages nodejs npm
 fi
+# The page's chart library, pinned by host/web/page/package-lock.json and
+# embedded into ddhost at build time.
+page_dir="$(dirname "$0")/../host/web/page"
+if [ ! -f "$page_dir/node_modules/uplot/dist/uPlot.iife.min.js" ]; then
+  command -v npm >/dev/null 2>&1 || { echo "setup: npm is missing; the page's libraries need it" >&2; exit 1; }
+  (cd "$page_dir" && npm ci --no-audit --no-fund >/dev/null) ||
+    { echo "setup: npm ci failed in host/web/page" >&2; exit 1; }
+fi
 browser_tests="$(dirname "$0")/../tests/browser"
 if command -v npm >/dev/null 2>&1 && [ ! -d "$browser_tests/node_modules/playwright-core" ]; then
   (cd "$browser_tests" && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund >/dev/null) ||

@@ -292,7 +292,9 @@ void WebServer::routes() {
         throw NotFound("no module file " + what);
       }));
 
-  s.Get(R"(/[A-Za-z0-9_.\-]*)", [](const httplib::Request& r, httplib::Response& w) {
+  // The page's files and, under /lib/, its libraries; only exact names of
+  // the embedded set.
+  s.Get(R"((/lib)?/[A-Za-z0-9_.\-]*)", [](const httplib::Request& r, httplib::Response& w) {
     const EmbeddedAsset* asset = findAsset(r.path == "/" ? "/index.html" : r.path);
     if (asset == nullptr) return sendError(w, 404, "no such file");
     w.set_header("Cache-Control", "no-cache");

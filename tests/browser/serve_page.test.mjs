@@ -68,6 +68,8 @@ test('the page shows German labels once German is chosen', async () => {
   await page.getByRole('tab', { name: 'Standard Ansicht (herstellerspezifische Tabelle)' }).click();
   await page.getByRole('tab', { name: 'Erweiterter Abgleich' }).click();
   await page.getByText('Einschaltverzögerung').waitFor();
+  // The host's own words follow the language too, not only the module's.
+  await page.locator('#connection').filter({ hasText: 'Offline: Projektwerte' }).waitFor();
   await shot('02-german');
 });
 
@@ -79,7 +81,9 @@ test('an enumeration and a number are changed, a refused number explained', asyn
   const delay = page.locator('#edit-trans1_time_delay_cover');
   const delayRow = page.locator('.param[data-name="trans1_time_delay_cover"]');
   await delay.fill('500');
-  await delayRow.locator('.error').filter({ hasText: 'outside' }).waitFor();
+  // Checked as typed by the page in the page's language, then refused by
+  // the host core with its own reason.
+  await delayRow.locator('.error').filter({ hasText: 'außerhalb' }).waitFor();
   await delay.press('Enter');
   await delayRow.locator('.error').filter({ hasText: 'outside' }).waitFor();
   await shot('03-refused-number');
@@ -107,13 +111,13 @@ test('download, then compare finds no difference', async () => {
   await page.getByRole('button', { name: 'Übertragung' }).click();
   // The two offline edits are what differs before the download.
   await page.locator('#transfer-compare').click();
-  await page.locator('#transfer-summary').filter({ hasText: /^2 of \d+ parameters differ/ }).waitFor();
+  await page.locator('#transfer-summary').filter({ hasText: /^2 von \d+ Parametern weichen ab/ }).waitFor();
   assert.equal(await page.locator('#transfer-result table.result tr').count(), 3);
   await shot('05a-compare-differs');
   await page.locator('#transfer-download').click();
-  await page.locator('#transfer-summary').filter({ hasText: 'download done' }).waitFor();
+  await page.locator('#transfer-summary').filter({ hasText: 'Zum Gerät laden: fertig' }).waitFor();
   await page.locator('#transfer-compare').click();
-  await page.locator('#transfer-summary').filter({ hasText: 'No difference' }).waitFor();
+  await page.locator('#transfer-summary').filter({ hasText: 'Kein Unterschied' }).waitFor();
   await shot('05b-compare-none');
 });
 
@@ -123,13 +127,13 @@ test('the factory reset runs through its dialog; another method is aborted from 
   await page.locator('#modal-text').filter({ hasText: 'Rücksetzen in Auslieferzustand' }).waitFor();
   await shot('06-reset-dialog');
   await page.locator('#modal-ok').click();
-  await page.locator('#modal-text').filter({ hasText: 'result 0' }).waitFor();
+  await page.locator('#modal-text').filter({ hasText: 'Ergebnis 0' }).waitFor();
   await page.locator('#modal-ok').click();
 
   await page.locator('[data-method="method_phys_factory_reset_warm"]').click();
   await page.locator('#modal-text').filter({ hasText: 'Warmstart' }).waitFor();
   await page.locator('#modal-abort').click();
-  await page.locator('#modal-text').filter({ hasText: 'Aborted' }).waitFor();
+  await page.locator('#modal-text').filter({ hasText: 'Abgebrochen' }).waitFor();
   await shot('07-aborted');
   await page.keyboard.press('Enter');
   await page.locator('#modal-back').waitFor({ state: 'hidden' });
@@ -137,12 +141,18 @@ test('the factory reset runs through its dialog; another method is aborted from 
 
 test('the online view shows the device and the diagnosis its process value', async () => {
   await page.locator('#mode-online').click();
-  await page.locator('#connection').filter({ hasText: 'connected' }).waitFor();
+  await page.locator('#connection').filter({ hasText: 'verbunden' }).waitFor();
   await page.getByRole('button', { name: 'Nivaro', exact: true }).click();
   await page.locator('.param .editor input').first().waitFor();
   await shot('08-online');
   await page.getByRole('button', { name: 'Diagnose' }).click();
   await page.locator('#process-value').waitFor();
+  await page.locator('#content .no-bits').filter({ hasText: 'kein Bit gesetzt' }).first().waitFor();
+  // The trend is the chart library's, drawn with one sample already.
+  const trend = page.locator('#content .trend');
+  await trend.locator('.uplot canvas').waitFor();
+  await trend.locator('.u-legend').filter({ hasText: 'Zeit' }).waitFor();
+  await trend.locator('figcaption').filter({ hasText: 'Verlauf der letzten fünf Minuten' }).waitFor();
   await shot('09-diagnosis');
   await page.locator('#mode-offline').click();
 });
@@ -160,6 +170,13 @@ test('a narrow window still shows the navigation and the parameters', async () =
   await page.getByRole('button', { name: 'Nivaro', exact: true }).click();
   await page.locator('.param .editor input').first().waitFor();
   await shot('10-narrow');
+  // The trend's chart fits the narrow window too.
+  await page.getByRole('button', { name: 'Diagnose' }).click();
+  const chart = page.locator('#content .trend .uplot');
+  await chart.waitFor();
+  const box = await chart.boundingBox();
+  assert.ok(box.x + box.width <= 480, `the chart ends at ${box.x + box.width}px in a 480px window`);
+  await shot('10b-narrow-diagnosis');
   await page.setViewportSize({ width: 1280, height: 800 });
 });
 

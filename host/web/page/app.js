@@ -17,19 +17,137 @@ const ui = {
 
 const $ = (id) => document.getElementById(id);
 
-// The page's own words (the device's texts all come from the module).
+// The page's own words; the device's texts all come from the module. Keys
+// are the English text, {0}, {1}, ... the places of what t() is given.
 const words = {
-  de: { Device: 'Gerät', Tools: 'Werkzeuge', Diagnosis: 'Diagnose', Transfers: 'Übertragung', Procedures: 'Prozeduren',
-    Offline: 'Offline', Online: 'Online', Help: 'Hilfe', Language: 'Sprache', Upload: 'Upload', Download: 'Download',
-    Compare: 'Vergleichen', Abort: 'Abbrechen', Close: 'Schließen' },
-  fr: { Device: 'Appareil', Tools: 'Outils', Diagnosis: 'Diagnostic', Transfers: 'Transferts', Procedures: 'Procédures',
-    Help: 'Aide', Language: 'Langue', Compare: 'Comparer', Abort: 'Annuler', Close: 'Fermer' },
-  it: { Device: 'Dispositivo', Tools: 'Strumenti', Diagnosis: 'Diagnosi', Transfers: 'Trasferimenti', Procedures: 'Procedure',
-    Help: 'Guida', Language: 'Lingua', Compare: 'Confronta', Abort: 'Interrompi', Close: 'Chiudi' },
-  es: { Device: 'Aparato', Tools: 'Herramientas', Diagnosis: 'Diagnóstico', Transfers: 'Transferencias', Procedures: 'Procedimientos',
-    Help: 'Ayuda', Language: 'Idioma', Compare: 'Comparar', Abort: 'Cancelar', Close: 'Cerrar' },
+  de: {
+    Device: 'Gerät', Tools: 'Werkzeuge', Diagnosis: 'Diagnose', Transfers: 'Übertragung', Procedures: 'Prozeduren',
+    Offline: 'Offline', Online: 'Online', Help: 'Hilfe', Language: 'Sprache', View: 'Ansicht', Views: 'Ansichten',
+    Upload: 'Vom Gerät laden', Download: 'Zum Gerät laden', Compare: 'Vergleichen', Abort: 'Abbrechen', Close: 'Schließen',
+    'Version {0}': 'Version {0}', 'Address {0}': 'Adresse {0}', 'Tag {0}': 'Tag {0}',
+    'Offline: project values': 'Offline: Projektwerte',
+    'connected to the simulated device': 'verbunden mit dem simulierten Gerät',
+    'no connection to ddhost': 'keine Verbindung zu ddhost',
+    '(not available now)': '(derzeit nicht verfügbar)',
+    'read-only': 'schreibgeschützt', 'read-only in this menu': 'in diesem Menü schreibgeschützt',
+    'not valid now': 'derzeit nicht gültig',
+    'changed offline, not yet written to the device': 'offline geändert, noch nicht ins Gerät geschrieben',
+    changed: 'geändert', 'offline value: {0}': 'Offline-Wert: {0}', '≠ project': '≠ Projekt',
+    '≤ {0} characters': '≤ {0} Zeichen',
+    'enter a number': 'Zahl eingeben', "'{0}' is not a number": "'{0}' ist keine Zahl",
+    'whole numbers only': 'nur ganze Zahlen', '{0} is outside {1}..{2}': '{0} liegt außerhalb von {1}..{2}',
+    'Running…': 'Läuft…', 'Failed: {0}': 'Fehlgeschlagen: {0}', 'Aborted.': 'Abgebrochen.',
+    'Finished with result {0}.': 'Beendet mit Ergebnis {0}.',
+    '{0} reads the device into the project; {1} writes the project to the device; {2} lists the parameters that differ.':
+      '„{0}“ liest das Gerät ins Projekt, „{1}“ schreibt das Projekt ins Gerät, „{2}“ listet die abweichenden Parameter.',
+    '{0} failed: {1}': '{0} fehlgeschlagen: {1}',
+    '{0}: done ({1} parameters)': '{0}: fertig ({1} Parameter)',
+    '{0}: failure reported ({1} parameters)': '{0}: Fehler gemeldet ({1} Parameter)',
+    '{0} of {1} parameters differ': '{0} von {1} Parametern weichen ab',
+    'No difference between project and device ({0} parameters)': 'Kein Unterschied zwischen Projekt und Gerät ({0} Parameter)',
+    transferred: 'übertragen', Parameter: 'Parameter', Project: 'Projekt',
+    'no bit set': 'kein Bit gesetzt', 'Trend of the last five minutes': 'Verlauf der letzten fünf Minuten',
+    Time: 'Zeit', 'no samples yet': 'noch keine Messwerte', 'one sample so far': 'bisher ein Messwert',
+    'ddhost refused: {0}. Open the address ddhost serve printed.':
+      'ddhost hat abgelehnt: {0}. Öffnen Sie die Adresse, die ddhost serve ausgegeben hat.',
+  },
+  fr: {
+    Device: 'Appareil', Tools: 'Outils', Diagnosis: 'Diagnostic', Transfers: 'Transferts', Procedures: 'Procédures',
+    Offline: 'Hors ligne', Online: 'En ligne', Help: 'Aide', Language: 'Langue', View: 'Vue', Views: 'Vues',
+    Upload: 'Charger depuis l’appareil', Download: 'Charger dans l’appareil', Compare: 'Comparer', Abort: 'Annuler',
+    Close: 'Fermer', 'Version {0}': 'Version {0}', 'Address {0}': 'Adresse {0}', 'Tag {0}': 'Repère {0}',
+    'Offline: project values': 'Hors ligne : valeurs du projet',
+    'connected to the simulated device': 'connecté à l’appareil simulé',
+    'no connection to ddhost': 'pas de connexion à ddhost',
+    '(not available now)': '(non disponible actuellement)',
+    'read-only': 'en lecture seule', 'read-only in this menu': 'en lecture seule dans ce menu',
+    'not valid now': 'non valide actuellement',
+    'changed offline, not yet written to the device': 'modifié hors ligne, pas encore écrit dans l’appareil',
+    changed: 'modifié', 'offline value: {0}': 'valeur hors ligne : {0}', '≠ project': '≠ projet',
+    '≤ {0} characters': '≤ {0} caractères',
+    'enter a number': 'saisir un nombre', "'{0}' is not a number": "'{0}' n’est pas un nombre",
+    'whole numbers only': 'nombres entiers uniquement', '{0} is outside {1}..{2}': '{0} est en dehors de {1}..{2}',
+    'Running…': 'En cours…', 'Failed: {0}': 'Échec : {0}', 'Aborted.': 'Annulé.',
+    'Finished with result {0}.': 'Terminé avec le résultat {0}.',
+    '{0} reads the device into the project; {1} writes the project to the device; {2} lists the parameters that differ.':
+      '« {0} » lit l’appareil dans le projet ; « {1} » écrit le projet dans l’appareil ; « {2} » liste les paramètres qui diffèrent.',
+    '{0} failed: {1}': '{0} a échoué : {1}',
+    '{0}: done ({1} parameters)': '{0} : terminé ({1} paramètres)',
+    '{0}: failure reported ({1} parameters)': '{0} : échec signalé ({1} paramètres)',
+    '{0} of {1} parameters differ': '{0} paramètres sur {1} diffèrent',
+    'No difference between project and device ({0} parameters)': 'Aucune différence entre le projet et l’appareil ({0} paramètres)',
+    transferred: 'transféré', Parameter: 'Paramètre', Project: 'Projet',
+    'no bit set': 'aucun bit activé', 'Trend of the last five minutes': 'Tendance des cinq dernières minutes',
+    Time: 'Heure', 'no samples yet': 'pas encore de mesures', 'one sample so far': 'une seule mesure jusqu’ici',
+    'ddhost refused: {0}. Open the address ddhost serve printed.':
+      'ddhost a refusé : {0}. Ouvrez l’adresse affichée par ddhost serve.',
+  },
+  it: {
+    Device: 'Dispositivo', Tools: 'Strumenti', Diagnosis: 'Diagnosi', Transfers: 'Trasferimenti', Procedures: 'Procedure',
+    Offline: 'Offline', Online: 'Online', Help: 'Guida', Language: 'Lingua', View: 'Vista', Views: 'Viste',
+    Upload: 'Carica dal dispositivo', Download: 'Scrivi nel dispositivo', Compare: 'Confronta', Abort: 'Interrompi',
+    Close: 'Chiudi', 'Version {0}': 'Versione {0}', 'Address {0}': 'Indirizzo {0}', 'Tag {0}': 'Tag {0}',
+    'Offline: project values': 'Offline: valori del progetto',
+    'connected to the simulated device': 'connesso al dispositivo simulato',
+    'no connection to ddhost': 'nessuna connessione a ddhost',
+    '(not available now)': '(al momento non disponibile)',
+    'read-only': 'di sola lettura', 'read-only in this menu': 'di sola lettura in questo menu',
+    'not valid now': 'al momento non valido',
+    'changed offline, not yet written to the device': 'modificato offline, non ancora scritto nel dispositivo',
+    changed: 'modificato', 'offline value: {0}': 'valore offline: {0}', '≠ project': '≠ progetto',
+    '≤ {0} characters': '≤ {0} caratteri',
+    'enter a number': 'inserire un numero', "'{0}' is not a number": "'{0}' non è un numero",
+    'whole numbers only': 'solo numeri interi', '{0} is outside {1}..{2}': '{0} è fuori da {1}..{2}',
+    'Running…': 'In esecuzione…', 'Failed: {0}': 'Non riuscito: {0}', 'Aborted.': 'Interrotto.',
+    'Finished with result {0}.': 'Terminato con risultato {0}.',
+    '{0} reads the device into the project; {1} writes the project to the device; {2} lists the parameters that differ.':
+      '«{0}» legge il dispositivo nel progetto; «{1}» scrive il progetto nel dispositivo; «{2}» elenca i parametri diversi.',
+    '{0} failed: {1}': '{0} non riuscito: {1}',
+    '{0}: done ({1} parameters)': '{0}: completato ({1} parametri)',
+    '{0}: failure reported ({1} parameters)': '{0}: errore segnalato ({1} parametri)',
+    '{0} of {1} parameters differ': '{0} parametri su {1} sono diversi',
+    'No difference between project and device ({0} parameters)': 'Nessuna differenza tra progetto e dispositivo ({0} parametri)',
+    transferred: 'trasferito', Parameter: 'Parametro', Project: 'Progetto',
+    'no bit set': 'nessun bit impostato', 'Trend of the last five minutes': 'Andamento degli ultimi cinque minuti',
+    Time: 'Ora', 'no samples yet': 'ancora nessun campione', 'one sample so far': 'finora un solo campione',
+    'ddhost refused: {0}. Open the address ddhost serve printed.':
+      'ddhost ha rifiutato: {0}. Aprire l’indirizzo indicato da ddhost serve.',
+  },
+  es: {
+    Device: 'Equipo', Tools: 'Herramientas', Diagnosis: 'Diagnóstico', Transfers: 'Transferencias', Procedures: 'Procedimientos',
+    Offline: 'Fuera de línea', Online: 'En línea', Help: 'Ayuda', Language: 'Idioma', View: 'Vista', Views: 'Vistas',
+    Upload: 'Cargar desde el equipo', Download: 'Cargar en el equipo', Compare: 'Comparar', Abort: 'Cancelar',
+    Close: 'Cerrar', 'Version {0}': 'Versión {0}', 'Address {0}': 'Dirección {0}', 'Tag {0}': 'Etiqueta {0}',
+    'Offline: project values': 'Fuera de línea: valores del proyecto',
+    'connected to the simulated device': 'conectado al equipo simulado',
+    'no connection to ddhost': 'sin conexión con ddhost',
+    '(not available now)': '(no disponible ahora)',
+    'read-only': 'de solo lectura', 'read-only in this menu': 'de solo lectura en este menú',
+    'not valid now': 'no válido ahora',
+    'changed offline, not yet written to the device': 'modificado fuera de línea, aún no escrito en el equipo',
+    changed: 'modificado', 'offline value: {0}': 'valor fuera de línea: {0}', '≠ project': '≠ proyecto',
+    '≤ {0} characters': '≤ {0} caracteres',
+    'enter a number': 'introduzca un número', "'{0}' is not a number": "'{0}' no es un número",
+    'whole numbers only': 'solo números enteros', '{0} is outside {1}..{2}': '{0} está fuera de {1}..{2}',
+    'Running…': 'En ejecución…', 'Failed: {0}': 'Error: {0}', 'Aborted.': 'Cancelado.',
+    'Finished with result {0}.': 'Terminado con resultado {0}.',
+    '{0} reads the device into the project; {1} writes the project to the device; {2} lists the parameters that differ.':
+      '«{0}» lee el equipo en el proyecto; «{1}» escribe el proyecto en el equipo; «{2}» lista los parámetros que difieren.',
+    '{0} failed: {1}': '{0} ha fallado: {1}',
+    '{0}: done ({1} parameters)': '{0}: terminado ({1} parámetros)',
+    '{0}: failure reported ({1} parameters)': '{0}: error notificado ({1} parámetros)',
+    '{0} of {1} parameters differ': '{0} de {1} parámetros difieren',
+    'No difference between project and device ({0} parameters)': 'Ninguna diferencia entre proyecto y equipo ({0} parámetros)',
+    transferred: 'transferido', Parameter: 'Parámetro', Project: 'Proyecto',
+    'no bit set': 'ningún bit activo', 'Trend of the last five minutes': 'Tendencia de los últimos cinco minutos',
+    Time: 'Hora', 'no samples yet': 'aún no hay muestras', 'one sample so far': 'por ahora una sola muestra',
+    'ddhost refused: {0}. Open the address ddhost serve printed.':
+      'ddhost ha rechazado: {0}. Abra la dirección que mostró ddhost serve.',
+  },
 };
-const t = (word) => (words[ui.lang] && words[ui.lang][word]) || word;
+// A word of the page in the chosen language, {0}, {1}, ... filled from `args`.
+const t = (word, ...args) => ((words[ui.lang] && words[ui.lang][word]) || word)
+  .replace(/\{(\d+)\}/g, (whole, i) => (i < args.length ? String(args[i]) : whole));
 const el = (tag, attrs = {}, ...children) => {
   const node = document.createElement(tag);
   for (const [key, value] of Object.entries(attrs)) {
@@ -64,12 +182,13 @@ async function loadIdentity() {
   const id = ui.identity = await api('GET', '/api/identity');
   $('device-name').textContent = id.deviceName;
   const d = id.device || {};
-  $('device-facts').textContent = [id.vendor, id.description, `Version ${id.version}`,
+  $('device-facts').textContent = [id.vendor, id.description, t('Version {0}', id.version),
     d.softwareRevision && `SW ${d.softwareRevision}`, d.hardwareRevision && `HW ${d.hardwareRevision}`,
-    d.busAddress !== undefined && `Address ${d.busAddress}`, d.tag && `Tag ${d.tag}`].filter(Boolean).join(' · ');
+    d.busAddress !== undefined && t('Address {0}', d.busAddress), d.tag && t('Tag {0}', d.tag)].filter(Boolean).join(' · ');
   if (id.pictures.logo) $('logo').src = id.pictures.logo;
   if (id.helpPage) $('help-link').href = id.helpPage;
-  $('connection').textContent = ui.mode === 'online' ? id.connection : 'Offline: project values';
+  // The connection text is the host's own, so it has a word here too.
+  $('connection').textContent = ui.mode === 'online' ? t(id.connection) : t('Offline: project values');
   $('connection').classList.toggle('offline', ui.mode !== 'online');
   document.documentElement.lang = ui.lang;
 }
@@ -102,6 +221,9 @@ async function buildNav() {
   $('mode-online').textContent = t('Online');
   $('help-link').textContent = t('Help');
   $('language-label').textContent = t('Language');
+  $('language').setAttribute('aria-label', t('Language'));
+  $('mode').setAttribute('aria-label', t('View'));
+  $('nav').setAttribute('aria-label', t('Views'));
   $('modal-abort').textContent = t('Abort');
 }
 
@@ -144,7 +266,7 @@ function renderMenu(parent, menu, variables, framed) {
   let target = parent;
   if (framed) {
     target = el('fieldset', { class: menu.presentation, 'data-menu': menu.name, title: menu.help },
-      el('legend', { text: menu.label + (menu.valid === false ? ' (not available now)' : '') }));
+      el('legend', { text: menu.label + (menu.valid === false ? ` ${t('(not available now)')}` : '') }));
     parent.append(target);
   }
   const items = menu.items || [];
@@ -200,7 +322,9 @@ function fillRow(row, p, menuReadOnly) {
   const online = ui.mode === 'online';
   const shown = online && p.device ? p.device : p;
   const readOnly = menuReadOnly || !p.writable;
-  const reason = p.writable ? 'read-only in this menu' : p.reason;
+  // The core's fixed reasons have words here; those naming a condition stay
+  // as the core composed them (the command line's text).
+  const reason = p.writable ? t('read-only in this menu') : t(p.reason || 'read-only');
   const focused = row.contains(document.activeElement) ? document.activeElement.id : null;
   row.classList.toggle('readonly', readOnly);
   row.classList.toggle('invalid', p.valid === false);
@@ -212,10 +336,10 @@ function fillRow(row, p, menuReadOnly) {
   if (focused && document.getElementById(focused)) document.getElementById(focused).focus();
   const marks = [];
   if (readOnly) marks.push(el('span', { title: reason }, reason));
-  if (p.valid === false && !readOnly) marks.push(el('span', {}, 'not valid now'));
+  if (p.valid === false && !readOnly) marks.push(el('span', {}, t('not valid now')));
   if (online && p.deviceError) marks.push(el('span', { class: 'error' }, p.deviceError));
-  if (!online && p.changedOffline) marks.push(el('span', { class: 'mark-changed', title: 'changed offline, not yet written to the device' }, '● changed'));
-  if (online && p.differsFromDevice) marks.push(el('span', { class: 'mark-differs', title: `offline value: ${p.shownValue}` }, '≠ project'));
+  if (!online && p.changedOffline) marks.push(el('span', { class: 'mark-changed', title: t('changed offline, not yet written to the device') }, `● ${t('changed')}`));
+  if (online && p.differsFromDevice) marks.push(el('span', { class: 'mark-differs', title: t('offline value: {0}', p.shownValue) }, t('≠ project')));
   row.querySelector('.marks').replaceChildren(...marks.flatMap((m, i) => (i ? [' ', m] : [m])));
 }
 
@@ -250,7 +374,7 @@ function makeEditor(p, shown, readOnly, reason, row) {
     inputmode: numeric ? (p.type === 'real' ? 'decimal' : 'numeric') : undefined });
   const limits = [];
   if (numeric && p.min && p.max) limits.push(`${Object.values(p.min)[0]} … ${Object.values(p.max)[0]}`);
-  if (p.type === 'text' && p.size) limits.push(`≤ ${p.size} characters`);
+  if (p.type === 'text' && p.size) limits.push(t('≤ {0} characters', p.size));
   input.addEventListener('input', () => {
     const problem = numeric ? numberProblem(p, input.value) : '';
     input.classList.toggle('bad', !!problem);
@@ -265,13 +389,13 @@ function makeEditor(p, shown, readOnly, reason, row) {
 
 // The limits the module gave, checked while typing; the server checks again.
 function numberProblem(p, text) {
-  if (text.trim() === '') return 'enter a number';
+  if (text.trim() === '') return t('enter a number');
   const number = Number(text);
-  if (!Number.isFinite(number)) return `'${text}' is not a number`;
-  if (p.type !== 'real' && !Number.isInteger(number)) return 'whole numbers only';
+  if (!Number.isFinite(number)) return t("'{0}' is not a number", text);
+  if (p.type !== 'real' && !Number.isInteger(number)) return t('whole numbers only');
   const min = p.min && Object.values(p.min)[0];
   const max = p.max && Object.values(p.max)[0];
-  if (min !== undefined && max !== undefined && (number < min || number > max)) return `${text} is outside ${min}..${max}`;
+  if (min !== undefined && max !== undefined && (number < min || number > max)) return t('{0} is outside {1}..{2}', text, min, max);
   return '';
 }
 
@@ -326,11 +450,11 @@ function applyState(state) {
       $('modal-abort').hidden = false;
       (dialog.kind === 'edit' ? $('modal-input') : $('modal-ok')).focus();
     } else if (running) {
-      $('modal-text').textContent = 'Running…';
+      $('modal-text').textContent = t('Running…');
       $('modal-ok').disabled = true;
     } else {
       const r = job.result || {};
-      $('modal-text').textContent = r.error ? `Failed: ${r.error}` : r.aborted ? 'Aborted.' : `Finished with result ${r.result}.` +
+      $('modal-text').textContent = r.error ? t('Failed: {0}', r.error) : r.aborted ? t('Aborted.') : t('Finished with result {0}.', r.result) +
         (r.reports && r.reports.length ? '\n' + r.reports.join('\n') : '');
       $('modal-ok').textContent = t('Close');
       $('modal-ok').disabled = false;
@@ -369,7 +493,7 @@ async function poll() {
     try {
       applyState(await api('GET', `/api/job?since=${ui.version}&wait=20000`));
     } catch (error) {
-      $('connection').textContent = 'no connection to ddhost';
+      $('connection').textContent = t('no connection to ddhost');
       await new Promise((r) => setTimeout(r, 2000));
     }
   }
@@ -378,7 +502,8 @@ async function poll() {
 // ---- transfers
 function showTransfers(content) {
   const holder = el('div', {}, el('h2', { text: t('Transfers') }),
-    el('p', {}, 'Upload reads the device into the project; Download writes the project to the device; Compare lists the parameters that differ.'),
+    el('p', {}, t('{0} reads the device into the project; {1} writes the project to the device; {2} lists the parameters that differ.',
+      t('Upload'), t('Download'), t('Compare'))),
     el('div', { class: 'methods' },
       ...[['upload', 'Upload', 'U'], ['download', 'Download', 'D'], ['compare', 'Compare', 'C']].map(([kind, label, key]) =>
         el('button', { type: 'button', id: `transfer-${kind}`, accesskey: key, onclick: () => startTransfer(kind) }, t(label)))),
@@ -394,30 +519,33 @@ async function startTransfer(kind) {
   }
 }
 
+const transferLabel = (kind) => ({ upload: 'Upload', download: 'Download', compare: 'Compare' })[kind] || kind;
+
 function showTransferState(job) {
   const bar = $('transfer-bar');
   const p = job.progress;
   bar.hidden = job.status === 'done';
-  if (p) { $('transfer-progress').max = p.total; $('transfer-progress').value = p.done; $('transfer-text').textContent = `${job.kind}: ${p.done}/${p.total} ${p.current}`; }
+  if (p) { $('transfer-progress').max = p.total; $('transfer-progress').value = p.done; $('transfer-text').textContent = `${t(transferLabel(job.kind))}: ${p.done}/${p.total} ${p.current}`; }
   const result = $('transfer-result');
   if (!result || job.status !== 'done' || !job.result) return;
   const r = job.result;
-  if (r.error) return result.replaceChildren(el('p', { role: 'alert' }, `${job.kind} failed: ${r.error}`));
+  const label = t(transferLabel(job.kind));
+  if (r.error) return result.replaceChildren(el('p', { role: 'alert' }, t('{0} failed: {1}', label, r.error)));
   const cell = (value) => el('td', { text: value == null ? '–' : String(Object.values(value)[0]) });
   let summary;
   let rows = [];
   if (job.kind === 'compare') {
     const differing = (r.parameters || []).filter((p) => p.differs);
-    summary = differing.length ? `${differing.length} of ${r.parameters.length} parameters differ`
-      : `No difference between project and device (${r.parameters.length} parameters)`;
+    summary = differing.length ? t('{0} of {1} parameters differ', differing.length, r.parameters.length)
+      : t('No difference between project and device ({0} parameters)', r.parameters.length);
     rows = differing.map((p) => el('tr', {}, el('td', { text: p.label || p.name, title: p.name }),
       cell(p.offline), p.error ? el('td', { class: 'error', text: p.error }) : cell(p.device)));
   } else {
-    summary = `${job.kind} ${r.ok ? 'done' : 'reported a failure'}: ${r.moved.length} parameters`;
-    rows = [...r.moved.map((name) => el('tr', {}, el('td', { text: name }), el('td', { text: 'moved' }), el('td'))),
+    summary = t(r.ok ? '{0}: done ({1} parameters)' : '{0}: failure reported ({1} parameters)', label, r.moved.length);
+    rows = [...r.moved.map((name) => el('tr', {}, el('td', { text: name }), el('td', { text: t('transferred') }), el('td'))),
       ...r.errors.map((error) => el('tr', {}, el('td', { class: 'error', text: error }), el('td'), el('td')))];
   }
-  const head = job.kind === 'compare' ? ['Parameter', 'Project', 'Device'] : ['Parameter', '', ''];
+  const head = (job.kind === 'compare' ? ['Parameter', 'Project', 'Device'] : ['Parameter', '', '']).map((h) => h && t(h));
   result.replaceChildren(el('p', { id: 'transfer-summary', role: 'status' }, summary),
     rows.length ? el('table', { class: 'result' }, el('tr', {}, ...head.map((h) => el('th', { text: h }))), ...rows) : '');
 }
@@ -434,40 +562,64 @@ async function showProcedures(content) {
 async function showDiagnosis(content) {
   const d = await api('GET', '/api/diagnosis');
   const bitsList = (p) => p ? el('fieldset', {}, el('legend', { text: p.label }),
-    p.setBits.length ? el('ul', {}, ...p.setBits.map((b) => el('li', { title: b.help }, b.text))) : el('p', {}, 'no bit set')) : '';
+    p.setBits.length ? el('ul', {}, ...p.setBits.map((b) => el('li', { title: b.help }, b.text))) : el('p', { class: 'no-bits' }, t('no bit set'))) : '';
   const pv = d.trans1_DI_value;
   const value = pv && (pv.device || pv);
   const quality = d.trans1_DI_status_quality;
   if (value) {
-    ui.trend.push({ t: Date.now(), v: Number(value.value && Object.values(value.value)[0]) || 0 });
-    ui.trend = ui.trend.filter((p) => p.t > Date.now() - 5 * 60 * 1000);
+    const number = Number(value.value && Object.values(value.value)[0]);
+    if (Number.isFinite(number)) ui.trend.push({ t: Date.now() / 1000, v: number });
   }
+  ui.trend = ui.trend.filter((p) => p.t > Date.now() / 1000 - trendSeconds);
+  const figure = pv ? el('figure', { class: 'trend' }) : '';
   content.replaceChildren(el('h2', { text: t('Diagnosis') }),
     bitsList(d.phys_diagnosis), bitsList(d.phys_diagnosis_extension),
     pv ? el('fieldset', {}, el('legend', { text: pv.label }),
       el('p', { id: 'process-value' }, `${value.shownValue}`, quality ? ` — ${(quality.device || quality).shownValue}` : ''),
-      trendSvg()) : '');
+      figure) : '');
+  if (pv) drawTrend(figure, [pv.label, value.unit || pv.unit].filter(Boolean).join(' / '));
   clearTimeout(ui.diagnosisTimer);
   ui.diagnosisTimer = setTimeout(() => { if (ui.view && ui.view.kind === 'diagnosis' && ui.mode === 'online') show(ui.view); }, 2000);
 }
 
-function trendSvg() {
-  const ns = 'http://www.w3.org/2000/svg';
-  const svg = document.createElementNS(ns, 'svg');
-  svg.setAttribute('class', 'trend');
-  svg.setAttribute('viewBox', '0 0 300 100');
-  svg.setAttribute('role', 'img');
-  svg.setAttribute('aria-label', 'trend of the last five minutes');
-  const points = ui.trend;
-  if (points.length) {
-    const t0 = Date.now() - 5 * 60 * 1000;
-    const values = points.map((p) => p.v);
-    const lo = Math.min(...values), hi = Math.max(...values, lo + 1);
-    const line = document.createElementNS(ns, 'polyline');
-    line.setAttribute('points', points.map((p) => `${((p.t - t0) / 1000).toFixed(1)},${(95 - ((p.v - lo) / (hi - lo)) * 90).toFixed(1)}`).join(' '));
-    svg.append(line);
+// The process value of the last five minutes as a chart with a time and a
+// value axis (uPlot, embedded by ddhost). The chart is kept across the
+// view's refreshes and only given new data; a new language builds it anew.
+const trendSeconds = 5 * 60;
+function drawTrend(figure, valueLabel) {
+  const now = Date.now() / 1000;
+  const data = [ui.trend.map((p) => p.t), ui.trend.map((p) => p.v)];
+  const width = Math.max(240, Math.min(800, (figure.parentElement.clientWidth || 640) - 24));
+  const note = ui.trend.length === 0 ? t('no samples yet') : ui.trend.length === 1 ? t('one sample so far') : '';
+  const clock = (seconds) => new Date(seconds * 1000).toLocaleTimeString(ui.lang,
+    { hour: '2-digit', minute: '2-digit', second: '2-digit' });
+  const key = `${ui.lang}|${valueLabel}`;
+  if (!ui.chart || ui.chartKey !== key) {
+    if (ui.chart) ui.chart.destroy();
+    ui.chartKey = key;
+    ui.chart = new uPlot({
+      width, height: 200,
+      scales: {
+        x: { time: true, range: () => [Date.now() / 1000 - trendSeconds, Date.now() / 1000] },
+        // One value, or the same value throughout, still gets a span to sit in.
+        y: { range: (u, lo, hi) => (lo == null ? [0, 1] : lo === hi ? [lo - 1, hi + 1] : uPlot.rangeNum(lo, hi, 0.1, true)) },
+      },
+      axes: [
+        { label: t('Time'), space: 90, values: (u, splits) => splits.map(clock) },
+        { label: valueLabel, size: 60 },
+      ],
+      series: [
+        { label: t('Time'), value: (u, v) => (v == null ? '–' : clock(v)) },
+        { label: valueLabel, stroke: '#1f5f8b', width: 2, points: { show: true, size: 8, fill: '#1f5f8b' } },
+      ],
+    }, data);
+  } else {
+    ui.chart.setData(data);
+    if (ui.chart.width !== width) ui.chart.setSize({ width, height: 200 });
   }
-  return svg;
+  ui.chart.setScale('x', { min: now - trendSeconds, max: now });
+  figure.append(ui.chart.root, el('figcaption', {}, t('Trend of the last five minutes') + (note ? ` (${note})` : '')));
+  figure.setAttribute('aria-label', t('Trend of the last five minutes'));
 }
 
 // ---- start
@@ -497,7 +649,7 @@ async function start() {
   try {
     await loadIdentity();
   } catch (error) {
-    $('content').replaceChildren(el('p', { role: 'alert' }, `ddhost refused: ${error.message}. Open the address ddhost serve printed.`));
+    $('content').replaceChildren(el('p', { role: 'alert' }, t('ddhost refused: {0}. Open the address ddhost serve printed.', error.message)));
     return;
   }
   ui.view = { kind: 'menu', name: ui.identity.entryMenus.offline };
@@ -505,6 +657,8 @@ async function start() {
   await show(ui.view);
   poll();
   // The online view shows the device's values as they are now.
+  // The trend's chart takes the width it is given when drawn.
+  window.addEventListener('resize', () => { if (ui.view && ui.view.kind === 'diagnosis') show(ui.view); });
   setInterval(() => { if (ui.mode === 'online' && ui.view && ui.view.kind === 'menu' && !ui.job?.dialog) refreshValues(); }, 3000);
 }
 start();
