@@ -1,14 +1,11 @@
 // ddhost serve: the device's user interface in a browser. Starts the web
 // server over this session, prints the address to open and runs until
 // SIGINT or SIGTERM; then ends the running job and saves the project
-// (--project) and the device's memory (--device-file).
-#include <pthread.h>
-#include <signal.h>
-
-#include <iostream>
-
+// (--project) and the device's memory (--device-file). The server lives in
+// ddhost_serve.so, loaded only here.
 #include "host/cli/command.h"
-#include "host/web/web_server.h"
+#include "host/core/shared_library.h"
+#include "host/web/serve_entry.h"
 
 namespace host {
 namespace {
@@ -38,28 +35,14 @@ std::pair<std::string, int> listenAddress(const std::string& text) {
 
 int runServe(CommandContext& ctx) {
   const auto [address, port] = listenAddress(listen);
-  // The signals are taken by sigwait below, not by whichever thread runs.
-  sigset_t stopSignals;
-  sigemptyset(&stopSignals);
-  sigaddset(&stopSignals, SIGINT);
-  sigaddset(&stopSignals, SIGTERM);
-  pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
-
-  web::WebHost host(ctx.session, ctx.settings, {ctx.options.projectFile, ctx.options.deviceFile});
-  web::ServerOptions serverOptions;
-  serverOptions.host = address;
-  serverOptions.port = port;
-  serverOptions.language = ctx.options.language;
-  web::WebServer server(host, ctx.session, serverOptions);
-  server.start();
-  std::cout << "ddhost serve: open " << server.url() << "\n"
-            << "ddhost serve: Ctrl-C ends it" << std::endl;
-  int signal = 0;
-  sigwait(&stopSignals, &signal);
-  std::cerr << "ddhost serve: stopping" << std::endl;
-  host.shutdown();
-  server.stop();
-  return 0;
+  const auto path = (executableDirectory() / web::kServeLibraryFileName).string();
+  std::string reason;
+  const auto library = SharedLibrary::load(path, reason);
+  if (!library) throw std::runtime_error("cannot load the web server " + path + ": " + reason);
+  const auto serve = reinterpret_cast<web::ServeFn>(library->symbol(web::kServeEntryName));
+  if (serve == nullptr) throw std::runtime_error("the web server " + path + " has no entry");
+  return serve({ctx.session, ctx.settings, ctx.options.projectFile, ctx.options.deviceFile,
+                ctx.options.language, address, port});
 }
 
 const CommandRegistrar registrar{
