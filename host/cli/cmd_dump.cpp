@@ -8,7 +8,7 @@ namespace {
 
 int runDump(CommandContext& ctx) {
   if (ctx.options.json) {
-    writeDumpJson(ctx.session, ctx.out);
+    ctx.out.str(dumpJson(ctx.session));  // some 420 KB, handed over whole, not copied
     return 0;
   }
   for (const ItemEntry* entry : ctx.session.itemsById()) {

@@ -53,7 +53,7 @@ int runCommand(const HostCommand& command, GlobalOptions& options) {
   }
   CommandContext context{options, session, {}, settings};
   const int status = command.run(context);
-  std::cout << context.out.str() << std::flush;
+  std::cout << std::move(context.out).str() << std::flush;  // moved out, not copied
   // A full disk or a closed pipe must not pass for success.
   if (!std::cout) throw std::runtime_error("cannot write the output");
   if (traceFile.is_open() && !traceFile.flush()) {

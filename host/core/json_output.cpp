@@ -256,24 +256,31 @@ json itemJson(const CDDObject& item, std::optional<bool> valid) {
   return out;
 }
 
-void writeDumpJson(Session& session, std::ostream& out) {
+std::string dumpJson(Session& session) {
   std::string text;
-  text.reserve(size_t{1} << 19);  // the device's dump is some 420 KB
-  JsonWriter writer(text);
-  writer.beginObject();
-  writer.key("items");
-  writer.beginArray();
-  for (const ItemEntry* entry : session.itemsById()) {
-    std::unique_ptr<CDDObject> object = session.calculate(*entry);
-    std::optional<bool> valid;
-    if (session.hasValidity(*entry)) valid = session.validity(*entry);
-    writeItemJson(writer, *object, valid);
+  text.reserve(size_t{1} << 19);  // the device's dump is some 420 KB: no regrowth
+  {
+    JsonWriter writer(text);
+    writer.beginObject();
+    writer.key("items");
+    writer.beginArray();
+    for (const ItemEntry* entry : session.itemsById()) {
+      std::unique_ptr<CDDObject> object = session.calculate(*entry);
+      std::optional<bool> valid;
+      if (session.hasValidity(*entry)) valid = session.validity(*entry);
+      writeItemJson(writer, *object, valid);
+    }
+    writer.endArray();
+    writer.key("module");
+    writer.formatted(moduleInfoJson(session.module()).dump(2));
+    writer.endObject();
   }
-  writer.endArray();
-  writer.key("module");
-  writer.formatted(moduleInfoJson(session.module()).dump(2));
-  writer.endObject();
   text += '\n';
+  return text;
+}
+
+void writeDumpJson(Session& session, std::ostream& out) {
+  const std::string text = dumpJson(session);
   out.write(text.data(), static_cast<std::streamsize>(text.size()));
 }
 

@@ -31,6 +31,8 @@ class Session;
 // validity where it has one, in ItemId order. Items are streamed into the
 // output as they are calculated (the bytes of the tree's dump(2)); no tree of
 // the whole dump is built.
+// The document with its final new line; writeDumpJson writes it to `out`.
+std::string dumpJson(Session& session);
 void writeDumpJson(Session& session, std::ostream& out);
 
 }  // namespace host

@@ -4,8 +4,14 @@
 // output is large (dump --json), so that no tree is built first. Keys are
 // written in the order given: callers give them sorted, as nlohmann's
 // objects keep them.
+//
+// The bytes gather in a small buffer of the writer's own and go over to the
+// string a chunk at a time: one append per chunk instead of several per
+// token. They are in the string once the outermost container is closed,
+// after flush(), and when the writer ends.
 #pragma once
 
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +21,9 @@ namespace host {
 class JsonWriter {
  public:
   explicit JsonWriter(std::string& out) : out_(out) {}
+  JsonWriter(const JsonWriter&) = delete;
+  JsonWriter& operator=(const JsonWriter&) = delete;
+  ~JsonWriter() { flush(); }
 
   void beginObject() { open('{'); }
   void endObject() { close('}'); }
@@ -33,15 +42,33 @@ class JsonWriter {
   // is re-indented to this depth).
   void formatted(std::string_view json);
 
+  // Moves the buffered bytes to the string.
+  void flush() {
+    out_.append(buffer_, static_cast<size_t>(next_ - buffer_));
+    next_ = buffer_;
+  }
+
  private:
+  // Small enough that each chunk is copied with vector moves, not rep movs.
+  static constexpr size_t kBufferSize = 2048;
+
+  // Room for `count` more bytes in the buffer; count <= kBufferSize.
+  char* room(size_t count) {
+    if (static_cast<size_t>(buffer_ + kBufferSize - next_) < count) flush();
+    return next_;
+  }
+  void put(std::string_view bytes);
   void open(char bracket);
   void close(char bracket);
   void separate();
-  void indent(size_t depth);
+  void newLine(size_t depth);
+  void textInPieces(std::string_view cp1252);
 
   std::string& out_;
   std::vector<bool> hasItems_;  // one per open container
   bool afterKey_ = false;
+  char* next_ = buffer_;
+  char buffer_[kBufferSize];
 };
 
 }  // namespace host

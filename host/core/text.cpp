@@ -28,6 +28,26 @@ void appendUtf8(std::string& out, char32_t cp) {
   }
 }
 
+}  // namespace
+
+char* cp1252ByteAsUtf8(unsigned char c, char* out) {
+  char32_t cp = c;
+  if (c >= 0x80 && c < 0xA0) cp = kHighControls[c - 0x80] ? kHighControls[c - 0x80] : 0xFFFD;
+  if (cp < 0x80) {
+    *out++ = static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    *out++ = static_cast<char>(0xC0 | (cp >> 6));
+    *out++ = static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    *out++ = static_cast<char>(0xE0 | (cp >> 12));
+    *out++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    *out++ = static_cast<char>(0x80 | (cp & 0x3F));
+  }
+  return out;
+}
+
+namespace {
+
 struct Section {
   std::string language;  // "" for the untagged start
   size_t begin;          // first byte of the section's text

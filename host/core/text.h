@@ -11,6 +11,8 @@ namespace host {
 std::string cp1252ToUtf8(const std::string& bytes);
 // Appends the UTF-8 form of Windows-1252 bytes to `out`.
 void appendCp1252AsUtf8(std::string& out, std::string_view bytes);
+// One Windows-1252 byte as UTF-8 at `out` (1 to 3 bytes); returns the end.
+char* cp1252ByteAsUtf8(unsigned char c, char* out);
 
 // The section of one language ("en", "de", "fr", "it", "es"; Spanish may be
 // tagged "sp"), without the blanks that separate it from the next section.
