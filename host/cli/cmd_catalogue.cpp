@@ -1,6 +1,7 @@
 // ddhost catalogue: the items as ItemStore received them, and the relation
 // sets of the commands.
-#include <iomanip>
+#include <charconv>
+#include <map>
 
 #include "host/cli/command.h"
 #include "host/core/json_output.h"
@@ -32,15 +33,32 @@ int runCatalogue(CommandContext& ctx) {
     ctx.out << nlohmann::json{{"items", items}, {"relations", relations}}.dump(2) << "\n";
     return 0;
   }
-  std::map<std::string, int> counts;
+  // One line per item, "  ID  KIND        NAME", written straight into one
+  // string: some 480 lines, no stream formatting per field.
+  std::string text;
+  text.reserve(s.items().size() * 64);
+  std::map<int, size_t> countsByCode;
   for (const ItemEntry& e : s.items()) {
-    ctx.out << std::right << std::setw(4) << e.id << "  " << std::left << std::setw(10)
-            << kindName(e.kindCode) << "  " << cp1252ToUtf8(e.name) << "\n";
-    ++counts[kindName(e.kindCode)];
+    char id[24];
+    const size_t idLength = static_cast<size_t>(std::to_chars(id, id + sizeof id, e.id).ptr - id);
+    if (idLength < 4) text.append(4 - idLength, ' ');
+    text.append(id, idLength).append("  ");
+    const std::string kind = kindName(e.kindCode);
+    text += kind;
+    if (kind.size() < 10) text.append(10 - kind.size(), ' ');
+    text.append("  ");
+    appendCp1252AsUtf8(text, e.name);
+    text += '\n';
+    ++countsByCode[e.kindCode];
   }
-  ctx.out << "\n" << s.items().size() << " items:";
-  for (const auto& [kind, count] : counts) ctx.out << " " << count << " " << kind;
-  ctx.out << "\n";
+  std::map<std::string, size_t> counts;  // by kind name, as the summary lists them
+  for (const auto& [code, count] : countsByCode) counts[kindName(code)] += count;
+  text.append("\n").append(std::to_string(s.items().size())).append(" items:");
+  for (const auto& [kind, count] : counts) {
+    text.append(" ").append(std::to_string(count)).append(" ").append(kind);
+  }
+  text += '\n';
+  ctx.out << text;
   return 0;
 }
 

@@ -17,13 +17,13 @@ void name(JsonWriter& w, const CDDDefinition& definition) {
   w.text(bytes(definition.getName()));
 }
 
-void optionalText(JsonWriter& w, const char* key, const std::optional<CStrPP>& text) {
+void optionalText(JsonWriter& w, std::string_view key, const std::optional<CStrPP>& text) {
   if (!text) return;
   w.key(key);
   w.text(bytes(*text));
 }
 
-void names(JsonWriter& w, const char* key, const CDDDefinitionList* list) {
+void names(JsonWriter& w, std::string_view key, const CDDDefinitionList* list) {
   if (list == nullptr) return;
   w.key(key);
   w.beginArray();
@@ -31,7 +31,7 @@ void names(JsonWriter& w, const char* key, const CDDDefinitionList* list) {
   w.endArray();
 }
 
-void names(JsonWriter& w, const char* key, const CDDDefinitionSet* set) {
+void names(JsonWriter& w, std::string_view key, const CDDDefinitionSet* set) {
   w.key(key);
   w.beginArray();
   for (int i = 0; set != nullptr && i < set->Count(); ++i) name(w, set->getItem(i));
@@ -47,7 +47,7 @@ void classFlags(JsonWriter& w, const CDDFlags& flags) {
   w.endArray();
 }
 
-void variant(JsonWriter& w, const char* key, const CDDCommonVariant& value) {
+void variant(JsonWriter& w, std::string_view key, const CDDCommonVariant& value) {
   w.key(key);
   if (value.getType() == CDDCommonVariant::Empty) {
     w.null();
@@ -145,7 +145,7 @@ void type(JsonWriter& w, const CDDType& t) {
   w.endObject();
 }
 
-void dataItems(JsonWriter& w, const char* key, const CDDDataItemList* list) {
+void dataItems(JsonWriter& w, std::string_view key, const CDDDataItemList* list) {
   if (list == nullptr) return;
   w.key(key);
   w.beginArray();
@@ -218,7 +218,7 @@ void members(JsonWriter& w, const CDDMemberSet* set) {
 }
 
 template <class T>
-void optionalInteger(JsonWriter& w, const char* key, const std::optional<T>& value) {
+void optionalInteger(JsonWriter& w, std::string_view key, const std::optional<T>& value) {
   if (!value) return;
   w.key(key);
   w.integer(static_cast<long long>(*value));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstdint>
 #include <nlohmann/json.hpp>
 
 #include "host/core/text.h"
@@ -19,6 +20,10 @@ constexpr auto kNewLineIndent = [] {
   line[0] = '\n';
   return line;
 }();
+// Up to this depth the new line and indentation are copied as one block of
+// fixed size (no call to memcpy); deeper ones are measured out.
+constexpr size_t kIndentBlock = 32;
+constexpr size_t kBlockDepth = (kIndentBlock - 1) / 2;
 
 // "\u00XX" for each byte below 0x20, as nlohmann writes those without a
 // short escape.
@@ -58,10 +63,37 @@ std::string_view escapeOf(unsigned char c) {
 
 // The longest form of one Windows-1252 byte: "\u00XX".
 constexpr size_t kLongestByte = 6;
+// Texts go over in pieces of this many bytes at most, each with room for
+// its longest form in the buffer.
+constexpr size_t kTextPiece = 160;
 
 // Bytes that stand for themselves in a JSON string: printable ASCII.
 bool plain(unsigned char c) {
   return c >= 0x20 && c < 0x80 && c != '"' && c != '\\';
+}
+
+// Whether any of the eight bytes of `word` is not plain. Eight bytes are
+// tested at once; the device's texts are mostly plain ASCII.
+bool anySpecial(uint64_t word) {
+  constexpr uint64_t kOnes = 0x0101010101010101;
+  constexpr uint64_t kHighs = 0x8080808080808080;
+  const auto hasZero = [](uint64_t v) { return (v - kOnes) & ~v & kHighs; };
+  const uint64_t below20 = (word - 0x20 * kOnes) & ~word;
+  return ((below20 | word) & kHighs) != 0 || hasZero(word ^ ('"' * kOnes)) != 0 ||
+         hasZero(word ^ ('\\' * kOnes)) != 0;
+}
+
+// One byte of a text in its JSON form at `at`; returns the end.
+char* convert(unsigned char c, char* at) {
+  if (plain(c)) {
+    *at = static_cast<char>(c);
+    return at + 1;
+  }
+  if (const std::string_view escape = escapeOf(c); !escape.empty()) {
+    std::memcpy(at, escape.data(), escape.size());
+    return at + escape.size();
+  }
+  return cp1252ByteAsUtf8(c, at);
 }
 
 }  // namespace
@@ -77,6 +109,29 @@ void JsonWriter::put(std::string_view bytes) {
   next_ = at + bytes.size();
 }
 
+// What comes before a value or key: nothing after a key, else the comma of
+// the previous element and the new line of this one. Returns where the
+// value goes, with room for `extra` bytes of it (at most kBufferSize / 2).
+char* JsonWriter::lead(size_t extra) {
+  if (afterKey_) {
+    afterKey_ = false;
+    return room(extra);
+  }
+  const size_t depth = hasItems_.size();
+  if (depth == 0) return room(extra);
+  if (depth > kBlockDepth) {
+    if (hasItems_.back()) put(",");
+    hasItems_.back() = true;
+    newLine(depth);
+    return room(extra);
+  }
+  char* at = room(1 + kIndentBlock + extra);
+  if (hasItems_.back()) *at++ = ',';
+  hasItems_.back() = true;
+  std::memcpy(at, kNewLineIndent.data(), kIndentBlock);
+  return at + 1 + 2 * depth;
+}
+
 void JsonWriter::newLine(size_t depth) {
   const std::string_view indent(kNewLineIndent.data(), kNewLineIndent.size());
   if (depth <= kIndentDepth) {
@@ -90,23 +145,10 @@ void JsonWriter::newLine(size_t depth) {
   }
 }
 
-// What comes before a value or key: nothing after a key, else the comma of
-// the previous element and the new line of this one.
-void JsonWriter::separate() {
-  if (afterKey_) {
-    afterKey_ = false;
-    return;
-  }
-  if (hasItems_.empty()) return;
-  if (hasItems_.back()) put(",");
-  hasItems_.back() = true;
-  newLine(hasItems_.size());
-}
-
 void JsonWriter::open(char bracket) {
-  separate();
-  *room(1) = bracket;
-  ++next_;
+  char* at = lead(1);
+  *at = bracket;
+  next_ = at + 1;
   hasItems_.push_back(false);
 }
 
@@ -120,13 +162,13 @@ void JsonWriter::close(char bracket) {
 }
 
 void JsonWriter::key(std::string_view name) {
-  separate();
-  if (name.size() + 4 > kBufferSize) {
+  if (name.size() + 4 > kBufferSize / 2) {
+    next_ = lead(1);
     put("\"");
     put(name);
     put("\": ");
   } else {
-    char* at = room(name.size() + 4);
+    char* at = lead(name.size() + 4);
     *at++ = '"';
     std::memcpy(at, name.data(), name.size());
     at += name.size();
@@ -137,78 +179,61 @@ void JsonWriter::key(std::string_view name) {
 }
 
 void JsonWriter::text(std::string_view cp1252) {
-  separate();
-  if (kLongestByte * cp1252.size() + 2 > kBufferSize) {
-    textInPieces(cp1252);
-    return;
-  }
-  char* at = room(kLongestByte * cp1252.size() + 2);
+  char* at = lead(1);
   *at++ = '"';
-  const char* const end = cp1252.data() + cp1252.size();
-  for (const char* p = cp1252.data(); p != end; ++p) {
-    const auto c = static_cast<unsigned char>(*p);
-    if (plain(c)) {
-      *at++ = static_cast<char>(c);
-    } else if (const std::string_view escape = escapeOf(c); !escape.empty()) {
-      std::memcpy(at, escape.data(), escape.size());
-      at += escape.size();
-    } else {
-      at = cp1252ByteAsUtf8(c, at);
+  const char* p = cp1252.data();
+  const char* const end = p + cp1252.size();
+  while (p != end) {
+    // A piece at a time, with room for its longest form.
+    next_ = at;
+    const char* const pieceEnd = p + std::min<ptrdiff_t>(end - p, kTextPiece);
+    at = room(kLongestByte * static_cast<size_t>(pieceEnd - p));
+    while (p != pieceEnd) {
+      for (uint64_t word; pieceEnd - p >= 8; p += 8, at += 8) {
+        std::memcpy(&word, p, 8);
+        if (anySpecial(word)) break;
+        std::memcpy(at, &word, 8);
+      }
+      // The eight bytes with one that needs converting, or the last few.
+      for (const char* stop = p + std::min<ptrdiff_t>(pieceEnd - p, 8); p != stop; ++p) {
+        at = convert(static_cast<unsigned char>(*p), at);
+      }
     }
   }
-  *at++ = '"';
   next_ = at;
-}
-
-// A text too long for the buffer in one go: a run of plain bytes at a time.
-void JsonWriter::textInPieces(std::string_view cp1252) {
-  put("\"");
-  size_t i = 0;
-  while (i < cp1252.size()) {
-    size_t run = i;
-    while (run < cp1252.size() && plain(static_cast<unsigned char>(cp1252[run]))) ++run;
-    put(cp1252.substr(i, run - i));
-    if (run == cp1252.size()) break;
-    const auto c = static_cast<unsigned char>(cp1252[run]);
-    if (const std::string_view escape = escapeOf(c); !escape.empty()) {
-      put(escape);
-    } else {
-      next_ = cp1252ByteAsUtf8(c, room(kLongestByte));
-    }
-    i = run + 1;
-  }
-  put("\"");
+  *room(1) = '"';
+  ++next_;
 }
 
 void JsonWriter::integer(long long value) {
-  separate();
-  char* at = room(24);
+  char* at = lead(24);
   next_ = std::to_chars(at, at + 24, value).ptr;
 }
 
 void JsonWriter::unsignedInteger(unsigned long long value) {
-  separate();
-  char* at = room(24);
+  char* at = lead(24);
   next_ = std::to_chars(at, at + 24, value).ptr;
 }
 
 void JsonWriter::boolean(bool value) {
-  separate();
-  put(value ? std::string_view("true") : std::string_view("false"));
+  char* at = lead(5);
+  std::memcpy(at, value ? "true " : "false", 5);
+  next_ = at + (value ? 4 : 5);
 }
 
 void JsonWriter::real(double value) {
-  separate();
+  next_ = lead(0);
   put(nlohmann::json(value).dump());  // nlohmann's own shortest form
 }
 
 void JsonWriter::null() {
-  separate();
-  put("null");
+  char* at = lead(4);
+  std::memcpy(at, "null", 4);
+  next_ = at + 4;
 }
 
 void JsonWriter::formatted(std::string_view json) {
-  separate();
+  next_ = lead(0);
   const size_t depth = hasItems_.size();
   size_t line = 0;
   for (size_t i = 0; i <= json.size(); ++i) {

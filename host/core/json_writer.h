@@ -60,12 +60,11 @@ class JsonWriter {
   void put(std::string_view bytes);
   void open(char bracket);
   void close(char bracket);
-  void separate();
+  char* lead(size_t extra);
   void newLine(size_t depth);
-  void textInPieces(std::string_view cp1252);
 
   std::string& out_;
-  std::vector<bool> hasItems_;  // one per open container
+  std::vector<char> hasItems_;  // one per open container: whether it has an element yet
   bool afterKey_ = false;
   char* next_ = buffer_;
   char buffer_[kBufferSize];

@@ -137,8 +137,9 @@ json moduleInfoJson(ModuleLoader& module) {
   uint16_t* table = nullptr;
   int32_t count = 0;
   module.getAttributeCalcDataCategory(&table, &count);
-  out["dataCategories"] = json::array();
-  for (int32_t i = 0; table != nullptr && i < count; ++i) out["dataCategories"].push_back(table[i]);
+  json categories = json::array();
+  if (table != nullptr && count > 0) categories = std::vector<uint16_t>(table, table + count);
+  out["dataCategories"] = std::move(categories);
 
   // Paths are bytes on this platform; they are shown as given.
   out["files"] = moduleFiles(info->GetModuleBasePath().bytes(), info->GetDllPath().bytes(),

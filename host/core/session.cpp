@@ -57,14 +57,20 @@ void Session::seedDefaults() {
   seeded_ = true;
   Trace::Suspend quiet(trace_);
   const size_t reportsBefore = reports_.size();
+  seededObjects_.resize(items_.size());
   for (const ItemEntry& item : items_) {
     if (item.kindCode != DDKIND_VARIABLE) continue;
+    const size_t questionsBefore = hostQuestions_;
     auto object = calculateNow(item);
     const CDDType* type = object->CastToVariable()->getTypeInfo();
     if (type && type->getDefaultValue()) {
       values_.set(item.name, *type->getDefaultValue());
     } else {
       values_.set(item.name, zeroOfType(variableTypeCode(item)));
+    }
+    // Asked nothing: the next calculation would give the same object.
+    if (hostQuestions_ == questionsBefore) {
+      seededObjects_[positionOf(item)] = std::move(object);
     }
   }
   seedCommErrorDefaults(*this, values_);
@@ -150,8 +156,25 @@ int Session::variableTypeCode(const ItemEntry& item) const {
   return variable->getTypeInfo()->getType();
 }
 
+// The position of an entry of items_; items_.size() for an entry from
+// elsewhere (a copy).
+size_t Session::positionOf(const ItemEntry& item) const {
+  const ItemEntry* first = items_.data();
+  const ItemEntry* end = first + items_.size();
+  if (std::less<>{}(&item, first) || !std::less<>{}(&item, end)) return items_.size();
+  return static_cast<size_t>(&item - first);
+}
+
 std::unique_ptr<CDDObject> Session::calculate(const ItemEntry& item) {
   seedDefaults();
+  // A variable that asked nothing while its default was sought is handed out
+  // once as it came then, not calculated again; not while tracing, where
+  // every calculation shows its calls.
+  if (const size_t position = positionOf(item);
+      position < seededObjects_.size() && seededObjects_[position]) {
+    std::unique_ptr<CDDObject> seeded = std::move(seededObjects_[position]);
+    if (!trace_.active()) return seeded;
+  }
   return calculateNow(item);
 }
 
@@ -214,6 +237,7 @@ bool Session::validity(const ItemEntry& item) {
 
 int Session::executeMethod(const ItemEntry& method, bool suppressAbort, MethodArgument argument) {
   seedDefaults();
+  seededObjects_.clear();  // nothing kept across what a method may change
   std::unique_ptr<CDDObject> object = method.prototype->Clone();
   CDDMethod* asMethod = object->CastToMethod();
   // A host may hand any item to ExecuteMethod; the module checks the kind.
@@ -289,8 +313,11 @@ CommandRelation& Session::relationFor(const CDDTransactionRef& transaction) {
       relations_.back().transaction == transaction.getTransaction()) {
     return relations_.back();
   }
+  // A new command is looked for through all: the cheap tests first.
+  const int number = transaction.getTransaction();
   for (CommandRelation& relation : relations_) {
-    if (relation.command == command && relation.transaction == transaction.getTransaction()) {
+    if (relation.transaction == number && relation.command.size() == command.size() &&
+        relation.command == command) {
       return relation;
     }
   }
@@ -333,10 +360,10 @@ long Session::AddVariableRelations(CDDDefinition* variable, CDDDefinitionSet* va
     trace_.record("ItemStore.AddVariableRelations", {{"variable", cp1252ToUtf8(nameOf(*variable))},
                                                      {"variables", namesOf(*variables)}});
   }
-  std::vector<std::string> names;
-  names.reserve(static_cast<size_t>(variables->Count()));
-  for (int i = 0; i < variables->Count(); ++i) names.push_back(nameOf(variables->getItem(i)));
-  variableRelations_.emplace_back(nameOf(*variable), std::move(names));
+  std::vector<long> ids;
+  ids.reserve(static_cast<size_t>(variables->Count()));
+  for (int i = 0; i < variables->Count(); ++i) ids.push_back(variables->getItem(i).getID());
+  variableRelations_.emplace_back(variable->getID(), std::move(ids));
   return 0;
 }
 

@@ -65,7 +65,8 @@ class Session final : public CalcHost, public ItemStore, public MessageSink {
   // Every item, in ItemId order.
   std::vector<const ItemEntry*> itemsById() const;
   const std::vector<CommandRelation>& relations() const { return relations_; }
-  const std::vector<std::pair<std::string, std::vector<std::string>>>& variableRelations() const {
+  // Each variable's related variables, by item ID.
+  const std::vector<std::pair<long, std::vector<long>>>& variableRelations() const {
     return variableRelations_;
   }
   // The type code of a variable's catalogue template (-1 for other items).
@@ -121,6 +122,7 @@ class Session final : public CalcHost, public ItemStore, public MessageSink {
   void seedDefaults();
   std::unique_ptr<CDDObject> calculateNow(const ItemEntry& item);
   std::unique_ptr<CDDObject> freshObject(const ItemEntry& item) const;
+  size_t positionOf(const ItemEntry& item) const;
   void traceAddItem(CDDObject& item);
   // A calculated copy of an item for the module (owned by the caller).
   CDDObject* calculatedCopy(const ItemEntry& item);
@@ -143,9 +145,12 @@ class Session final : public CalcHost, public ItemStore, public MessageSink {
   mutable Index byName_;
   mutable Index byId_;
   std::vector<CommandRelation> relations_;
-  std::vector<std::pair<std::string, std::vector<std::string>>> variableRelations_;
+  std::vector<std::pair<long, std::vector<long>>> variableRelations_;
   ValueStore values_;
   bool seeded_ = false;
+  // By position in items_: variables calculated while seeding that asked
+  // nothing, each handed out by the next calculate() of it.
+  std::vector<std::unique_ptr<CDDObject>> seededObjects_;
   // Calls on the host that can make a calculation depend on the host's state.
   size_t hostQuestions_ = 0;
   // Calculated items that asked nothing: the copies handed to the module.
