@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
 
 #include "host/core/text.h"
 
@@ -49,6 +51,52 @@ TEST(JsonWriterTest, WritesWhatNlohmannDumpsWithIndentTwo) {
   w.formatted(tree["e_nested"].dump(2));
   w.endObject();
 
+  EXPECT_EQ(streamed, tree.dump(2));
+}
+
+// Texts of every length around the eight-byte steps and the pieces the
+// writer converts at a time, with a byte that needs converting at the
+// edges; enough of them that the writer's buffer is handed over many times;
+// and nesting deeper than the indentation it writes in one piece.
+TEST(JsonWriterTest, LongTextsManyValuesAndDeepNestingAsNlohmann) {
+  std::vector<std::string> texts;
+  for (size_t length : {7u, 8u, 9u, 15u, 16u, 17u, 159u, 160u, 161u, 1000u, 5000u}) {
+    for (const char special : {'\xe4', '"', '\n', '\x80', 'x'}) {
+      for (size_t at : {size_t{0}, size_t{7}, size_t{8}, length - 1}) {
+        std::string text(length, 'a');
+        for (size_t i = 0; i < length; i += 13) text[i] = static_cast<char>('A' + i % 26);
+        if (at < length) text[at] = special;
+        texts.push_back(text);
+      }
+    }
+  }
+  nlohmann::json tree = nlohmann::json::array();
+  std::string streamed;
+  {
+    host::JsonWriter w(streamed);
+    w.beginArray();
+    for (const std::string& t : texts) {
+      tree.push_back(host::cp1252ToUtf8(t));
+      w.text(t);
+    }
+    nlohmann::json* deepest = &tree.emplace_back(nlohmann::json::object());
+    w.beginObject();
+    for (int depth = 0; depth < 70; ++depth) {
+      deepest = &(*deepest)["k"];
+      *deepest = nlohmann::json::array({depth});
+      deepest = &deepest->emplace_back(nlohmann::json::object());
+      w.key("k");
+      w.beginArray();
+      w.integer(depth);
+      w.beginObject();
+    }
+    for (int depth = 0; depth < 70; ++depth) {
+      w.endObject();
+      w.endArray();
+    }
+    w.endObject();
+    w.endArray();
+  }
   EXPECT_EQ(streamed, tree.dump(2));
 }
 

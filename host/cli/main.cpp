@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <optional>
 
 #include "host/cli/command.h"
@@ -15,6 +16,29 @@ namespace host {
 
 namespace {
 
+// After a command that succeeded the process ends: the module is told to
+// Exit, and the session's memory (some 500 item copies, the module's
+// tables, the values) goes back with the process instead of item by item,
+// which costs more than many a command. Builds under the sanitizers free
+// everything, so that a leak of the host's own still shows there.
+#if defined(__SANITIZE_ADDRESS__)
+#define DDHOST_FREES_AT_EXIT 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define DDHOST_FREES_AT_EXIT 1
+#endif
+#endif
+
+void endSession(std::unique_ptr<Session> session) {
+#if defined(DDHOST_FREES_AT_EXIT)
+  session.reset();
+#else
+  session->exitForProcessEnd();
+  static Session* leftToExit = nullptr;  // still reachable, not lost
+  leftToExit = session.release();
+#endif
+}
+
 int runCommand(const HostCommand& command, GlobalOptions& options) {
   std::ofstream traceFile;
   Trace trace;
@@ -26,7 +50,8 @@ int runCommand(const HostCommand& command, GlobalOptions& options) {
     trace.attach(&traceFile);
   }
   const std::string path = options.modulePath.empty() ? defaultModulePath() : options.modulePath;
-  Session session(path, trace);
+  auto owned = std::make_unique<Session>(path, trace);
+  Session& session = *owned;
   session.open();
   // The data set: defaults, then the project file, then --set. A command
   // that saves it keeps every other run off the file until it has saved.
@@ -59,12 +84,12 @@ int runCommand(const HostCommand& command, GlobalOptions& options) {
   if (traceFile.is_open() && !traceFile.flush()) {
     throw std::runtime_error("cannot write the trace file " + options.traceFile);
   }
+  endSession(std::move(owned));
   return status;
 }
 
-const char* const kGlobalWithValue[] = {"--module", "--device",      "--trace",
-                                        "--lang",   "--set",         "--project",
-                                        "--device-file"};
+const char* const kGlobalWithValue[] = {"--module", "--device",  "--trace",      "--lang",
+                                        "--set",    "--project", "--device-file"};
 
 bool isGlobalWithValue(const std::string& arg) {
   for (const char* option : kGlobalWithValue) {

@@ -37,6 +37,11 @@ Session::~Session() {
   }
 }
 
+void Session::exitForProcessEnd() {
+  if (calculation_) calculation_->Exit();
+  (void)calculation_.release();  // its memory goes with the process
+}
+
 void Session::open() {
   calculation_.reset(loader_.getAttributeCalculation());
   if (!calculation_) throw ModuleLoadError("the module could not create its calculation object");

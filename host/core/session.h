@@ -51,6 +51,10 @@ class Session final : public CalcHost, public ItemStore, public MessageSink {
   // catalogue. The value store is seeded with every variable's default on
   // first use (values(), a calculation, a validity question, a method run).
   void open();
+  // Tells the module to Exit and leaves its calculation object to the end
+  // of the process: for a process about to end, which then need not free
+  // the session either (see host/cli/main.cpp).
+  void exitForProcessEnd();
 
   ModuleLoader& module() { return loader_; }
   Trace& trace() { return trace_; }
