@@ -3,6 +3,7 @@
 // through the value checker, methods with their dialogs, transfers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -102,6 +103,18 @@ TEST_F(WebApi, MenusCarryLabelsInTheChosenLanguageWithoutAcceleratorMarks) {
   EXPECT_EQ(get("/api/menus/nothing_of_this_name").status, 404);
   EXPECT_EQ(get("/api/menus/phys_tag_desc").status, 404);
   EXPECT_EQ(get("/api/menus/DTM_Offline_menu?lang=xx").status, 400);
+
+  // Help texts for the page's tooltips, in the chosen language: the
+  // menu's own and its methods'.
+  const Reply reset = get("/api/menus/OnlineDialog_reset?lang=de");
+  ASSERT_EQ(reset.status, 200);
+  EXPECT_EQ(reset.body["help"], "Bewirkt ein Rücksetzen der Feldgeräte-Elektronik.");
+  const Reply locking = get("/api/menus/Page_write_locking");
+  const auto& items = locking.body["items"];
+  const auto transfer = std::find_if(items.begin(), items.end(),
+                                     [](const auto& item) { return item["name"] == "method_set"; });
+  ASSERT_NE(transfer, items.end());
+  EXPECT_EQ((*transfer)["help"], "Transfer: Transfers the inputs to the field device");
 
   // The language for requests that name none.
   EXPECT_EQ(put("/api/language", {{"language", "xx"}}).status, 400);

@@ -289,7 +289,7 @@ function renderMenu(parent, menu, variables, framed) {
     const selected = tabs.find((t) => t.name === ui.selectedTabs[menu.name]) || tabs[0];
     const strip = el('div', { class: 'tabs', role: 'tablist' });
     for (const tab of tabs) {
-      strip.append(el('button', { type: 'button', role: 'tab', accesskey: tab.accessKey,
+      strip.append(el('button', { type: 'button', role: 'tab', accesskey: tab.accessKey, title: tab.help,
         'aria-selected': tab === selected ? 'true' : 'false', 'data-menu': tab.name,
         onclick: () => { ui.selectedTabs[menu.name] = tab.name; show(ui.view); } }, tab.label));
     }
