@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -115,6 +116,18 @@ TEST_F(WebApi, MenusCarryLabelsInTheChosenLanguageWithoutAcceleratorMarks) {
                                      [](const auto& item) { return item["name"] == "method_set"; });
   ASSERT_NE(transfer, items.end());
   EXPECT_EQ((*transfer)["help"], "Transfer: Transfers the inputs to the field device");
+
+  // Methods a person starts apart from those the edit and transfer cycles run.
+  const Reply methods = get("/api/methods");
+  std::map<std::string, bool> action;
+  for (const auto& method : methods.body["methods"]) action[method["name"]] = method["action"];
+  for (const char* name :
+       {"method_phys_factory_reset_params", "method_set", "GetNumericSoftwareRevision"})
+    EXPECT_FALSE(action.at(name)) << name;
+  for (const char* name :
+       {"pre_edit_CommParam", "post_edit_CommErrorSetting", "pre_read_download_variables",
+        "post_write_upload_variables", "method_phys_write_locking_check"})
+    EXPECT_TRUE(action.at(name)) << name;
 
   // The language for requests that name none.
   EXPECT_EQ(put("/api/language", {{"language", "xx"}}).status, 400);

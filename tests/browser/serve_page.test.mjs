@@ -123,6 +123,12 @@ test('download, then compare finds no difference', async () => {
 
 test('the factory reset runs through its dialog; another method is aborted from its dialog', async () => {
   await page.getByRole('button', { name: 'Prozeduren' }).click();
+  // The edit and transfer actions are folded away until asked for.
+  const action = page.locator('[data-method="pre_edit_CommParam"]');
+  assert.equal(await action.isVisible(), false);
+  await page.getByText('Vom Host rund um Änderungen und Übertragungen ausgeführt').click();
+  await action.waitFor();
+  await shot('06a-procedures');
   await page.locator('[data-method="method_phys_factory_reset_params"]').click();
   await page.locator('#modal-text').filter({ hasText: 'Rücksetzen in Auslieferzustand' }).waitFor();
   await shot('06-reset-dialog');

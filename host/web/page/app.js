@@ -21,6 +21,7 @@ const $ = (id) => document.getElementById(id);
 // are the English text, {0}, {1}, ... the places of what t() is given.
 const words = {
   de: {
+    'Run by the host around edits and transfers': 'Vom Host rund um Änderungen und Übertragungen ausgeführt',
     Device: 'Gerät', Tools: 'Werkzeuge', Diagnosis: 'Diagnose', Transfers: 'Übertragung', Procedures: 'Prozeduren',
     Offline: 'Offline', Online: 'Online', Help: 'Hilfe', Language: 'Sprache', View: 'Ansicht', Views: 'Ansichten',
     Upload: 'Vom Gerät laden', Download: 'Zum Gerät laden', Compare: 'Vergleichen', Abort: 'Abbrechen', Close: 'Schließen',
@@ -52,6 +53,7 @@ const words = {
       'ddhost hat abgelehnt: {0}. Öffnen Sie die Adresse, die ddhost serve ausgegeben hat.',
   },
   fr: {
+    'Run by the host around edits and transfers': 'Exécutées par l’hôte autour des modifications et des transferts',
     Device: 'Appareil', Tools: 'Outils', Diagnosis: 'Diagnostic', Transfers: 'Transferts', Procedures: 'Procédures',
     Offline: 'Hors ligne', Online: 'En ligne', Help: 'Aide', Language: 'Langue', View: 'Vue', Views: 'Vues',
     Upload: 'Charger depuis l’appareil', Download: 'Charger dans l’appareil', Compare: 'Comparer', Abort: 'Annuler',
@@ -83,6 +85,7 @@ const words = {
       'ddhost a refusé : {0}. Ouvrez l’adresse affichée par ddhost serve.',
   },
   it: {
+    'Run by the host around edits and transfers': 'Eseguite dall’host attorno a modifiche e trasferimenti',
     Device: 'Dispositivo', Tools: 'Strumenti', Diagnosis: 'Diagnosi', Transfers: 'Trasferimenti', Procedures: 'Procedure',
     Offline: 'Offline', Online: 'Online', Help: 'Guida', Language: 'Lingua', View: 'Vista', Views: 'Viste',
     Upload: 'Carica dal dispositivo', Download: 'Scrivi nel dispositivo', Compare: 'Confronta', Abort: 'Interrompi',
@@ -114,6 +117,7 @@ const words = {
       'ddhost ha rifiutato: {0}. Aprire l’indirizzo indicato da ddhost serve.',
   },
   es: {
+    'Run by the host around edits and transfers': 'Ejecutados por el host en torno a cambios y transferencias',
     Device: 'Equipo', Tools: 'Herramientas', Diagnosis: 'Diagnóstico', Transfers: 'Transferencias', Procedures: 'Procedimientos',
     Offline: 'Fuera de línea', Online: 'En línea', Help: 'Ayuda', Language: 'Idioma', View: 'Vista', Views: 'Vistas',
     Upload: 'Cargar desde el equipo', Download: 'Cargar en el equipo', Compare: 'Comparar', Abort: 'Cancelar',
@@ -553,9 +557,15 @@ function showTransferState(job) {
 // ---- procedures: every method of the device
 async function showProcedures(content) {
   const { methods } = await api('GET', '/api/methods');
-  content.replaceChildren(el('h2', { text: t('Procedures') }), el('div', { class: 'methods' },
-    ...methods.map((m) => el('button', { type: 'button', 'data-method': m.name, disabled: !m.valid, title: m.help || m.name,
-      onclick: () => startMethod(m.name, m.label) }, m.label))));
+  const button = (m) => el('button', { type: 'button', 'data-method': m.name, disabled: !m.valid, title: m.help || m.name,
+    onclick: () => startMethod(m.name, m.label) }, m.label);
+  // The edit and transfer actions stay within reach, folded away: they
+  // belong to the cycles that run them.
+  const actions = methods.filter((m) => m.action);
+  content.replaceChildren(el('h2', { text: t('Procedures') }),
+    el('div', { class: 'methods' }, ...methods.filter((m) => !m.action).map(button)),
+    actions.length ? el('details', { class: 'actions' }, el('summary', { text: t('Run by the host around edits and transfers') }),
+      el('div', { class: 'methods' }, ...actions.map(button))) : '');
 }
 
 // ---- diagnosis: the set bits with their texts, the process value live
