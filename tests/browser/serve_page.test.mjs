@@ -82,10 +82,11 @@ test('an enumeration and a number are changed, a refused number explained', asyn
   const delayRow = page.locator('.param[data-name="trans1_time_delay_cover"]');
   await delay.fill('500');
   // Checked as typed by the page in the page's language, then refused by
-  // the host core with its own reason.
+  // the host core, whose reason (without the parameter's identifier) stays
+  // at hand as the tooltip.
   await delayRow.locator('.error').filter({ hasText: 'außerhalb' }).waitFor();
   await delay.press('Enter');
-  await delayRow.locator('.error').filter({ hasText: 'outside' }).waitFor();
+  await delayRow.locator('.error[title="500 is outside 0.5..60"]').filter({ hasText: 'außerhalb' }).waitFor();
   await shot('03-refused-number');
 
   await page.locator('#edit-trans1_time_delay_cover').fill('2.5');

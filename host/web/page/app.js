@@ -403,11 +403,13 @@ function numberProblem(p, text) {
   return '';
 }
 
-function showRowError(row, message) {
+// `detail`: the host's own words, kept as the message's tooltip.
+function showRowError(row, message, detail) {
   let error = row.querySelector('.error');
   if (!message) { if (error) error.remove(); return; }
   if (!error) { error = el('span', { class: 'error', role: 'alert' }); row.append(error); }
   error.textContent = message;
+  if (detail) error.title = detail; else error.removeAttribute('title');
 }
 
 async function editValue(p, text, row) {
@@ -417,7 +419,11 @@ async function editValue(p, text, row) {
     fillRow(row, view, row.dataset.menuReadOnly === '1');
     await refreshValues(row);  // other parameters may follow this one
   } catch (error) {
-    showRowError(row, error.message);
+    // The host core's reason names the parameter, which the row already
+    // shows; the page's own check says the same in the page's language.
+    const reason = error.message.startsWith(p.name + ': ') ? error.message.slice(p.name.length + 2) : error.message;
+    const numeric = ['integer', 'unsigned', 'real'].includes(p.type);
+    showRowError(row, (numeric && numberProblem(p, text)) || reason, reason);
   }
 }
 
