@@ -89,10 +89,12 @@ test('an enumeration and a number are changed, a refused number explained', asyn
   await delayRow.locator('.error[title="500 is outside 0.5..60"]').filter({ hasText: 'außerhalb' }).waitFor();
   await shot('03-refused-number');
 
-  await page.locator('#edit-trans1_time_delay_cover').fill('2.5');
+  // German writes a decimal comma, shown and typed.
+  await page.locator('#edit-trans1_time_delay_cover').fill('2,5');
   await page.locator('#edit-trans1_time_delay_cover').press('Enter');
   await page.locator('.param[data-name="trans1_time_delay_cover"] .mark-changed').waitFor();
-  assert.equal(await page.locator('#edit-trans1_time_delay_cover').inputValue(), '2.5');
+  assert.equal(await page.locator('#edit-trans1_time_delay_cover').inputValue(), '2,5');
+  assert.equal(await delayRow.locator('.limits').textContent(), '0,5 … 60');
   await shot('04-edited');
 });
 

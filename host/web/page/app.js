@@ -347,6 +347,11 @@ function fillRow(row, p, menuReadOnly) {
   row.querySelector('.marks').replaceChildren(...marks.flatMap((m, i) => (i ? [' ', m] : [m])));
 }
 
+// Numbers as the chosen language writes them: a decimal comma outside
+// English. The host takes them with a point; a typed comma or point both do.
+const localNumber = (text) => (ui.lang !== 'en' && text != null ? String(text).replace('.', ',') : text);
+const typedNumber = (text) => text.trim().replace(',', '.');
+
 function makeEditor(p, shown, readOnly, reason, row) {
   const id = `edit-${p.name}`;
   const commit = (text) => editValue(p, text, row);
@@ -373,19 +378,20 @@ function makeEditor(p, shown, readOnly, reason, row) {
     return box;
   }
   const numeric = ['integer', 'unsigned', 'real'].includes(p.type);
-  const input = el('input', { id, 'aria-label': p.label, value: shown.text ?? '', disabled: readOnly,
+  const input = el('input', { id, 'aria-label': p.label, value: (numeric ? localNumber(shown.text) : shown.text) ?? '', disabled: readOnly,
     title: readOnly ? reason : undefined, maxlength: p.type === 'text' && p.size ? p.size : undefined,
     inputmode: numeric ? (p.type === 'real' ? 'decimal' : 'numeric') : undefined });
   const limits = [];
-  if (numeric && p.min && p.max) limits.push(`${Object.values(p.min)[0]} … ${Object.values(p.max)[0]}`);
+  if (numeric && p.min && p.max) limits.push(`${localNumber(Object.values(p.min)[0])} … ${localNumber(Object.values(p.max)[0])}`);
   if (p.type === 'text' && p.size) limits.push(t('≤ {0} characters', p.size));
   input.addEventListener('input', () => {
     const problem = numeric ? numberProblem(p, input.value) : '';
     input.classList.toggle('bad', !!problem);
     showRowError(row, problem);
   });
-  input.addEventListener('keydown', (e) => { if (e.key === 'Enter') commit(input.value); if (e.key === 'Escape') show(ui.view); });
-  input.addEventListener('change', () => commit(input.value));
+  const typed = () => (numeric ? typedNumber(input.value) : input.value);
+  input.addEventListener('keydown', (e) => { if (e.key === 'Enter') commit(typed()); if (e.key === 'Escape') show(ui.view); });
+  input.addEventListener('change', () => commit(typed()));
   const holder = el('span', {}, input);
   if (limits.length) holder.append(el('span', { class: 'limits' }, limits.join(' ')));
   return holder;
@@ -394,12 +400,12 @@ function makeEditor(p, shown, readOnly, reason, row) {
 // The limits the module gave, checked while typing; the server checks again.
 function numberProblem(p, text) {
   if (text.trim() === '') return t('enter a number');
-  const number = Number(text);
+  const number = Number(typedNumber(text));
   if (!Number.isFinite(number)) return t("'{0}' is not a number", text);
   if (p.type !== 'real' && !Number.isInteger(number)) return t('whole numbers only');
   const min = p.min && Object.values(p.min)[0];
   const max = p.max && Object.values(p.max)[0];
-  if (min !== undefined && max !== undefined && (number < min || number > max)) return t('{0} is outside {1}..{2}', text, min, max);
+  if (min !== undefined && max !== undefined && (number < min || number > max)) return t('{0} is outside {1}..{2}', localNumber(text), localNumber(min), localNumber(max));
   return '';
 }
 
