@@ -175,6 +175,7 @@ std::unique_ptr<CDDObject> Session::calculate(const ItemEntry& item) {
   // A variable that asked nothing while its default was sought is handed out
   // once as it came then, not calculated again; not while tracing, where
   // every calculation shows its calls.
+  if (item.kindCode != DDKIND_VARIABLE || seededObjects_.empty()) return calculateNow(item);
   if (const size_t position = positionOf(item);
       position < seededObjects_.size() && seededObjects_[position]) {
     std::unique_ptr<CDDObject> seeded = std::move(seededObjects_[position]);
