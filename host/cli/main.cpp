@@ -16,11 +16,7 @@ namespace host {
 
 namespace {
 
-// After a command that succeeded the process ends: the module is told to
-// Exit, and the session's memory (some 500 item copies, the module's
-// tables, the values) goes back with the process instead of item by item,
-// which costs more than many a command. Builds under the sanitizers free
-// everything, so that a leak of the host's own still shows there.
+// Builds under AddressSanitizer (gcc or clang) free the session at the end.
 #if defined(__SANITIZE_ADDRESS__)
 #define DDHOST_FREES_AT_EXIT 1
 #elif defined(__has_feature)
@@ -29,6 +25,11 @@ namespace {
 #endif
 #endif
 
+// After a command that succeeded the process ends: the module is told to
+// Exit, and the session's memory (some 500 item copies, the module's
+// tables, the values) goes back with the process instead of item by item,
+// which costs more than many a command. Builds under the sanitizers free
+// everything, so that a leak of the host's own still shows there.
 void endSession(std::unique_ptr<Session> session) {
 #if defined(DDHOST_FREES_AT_EXIT)
   session.reset();
@@ -88,8 +89,9 @@ int runCommand(const HostCommand& command, GlobalOptions& options) {
   return status;
 }
 
-const char* const kGlobalWithValue[] = {"--module", "--device",  "--trace",      "--lang",
-                                        "--set",    "--project", "--device-file"};
+const char* const kGlobalWithValue[] = {"--module", "--device",      "--trace",
+                                        "--lang",   "--set",         "--project",
+                                        "--device-file"};
 
 bool isGlobalWithValue(const std::string& arg) {
   for (const char* option : kGlobalWithValue) {

@@ -1,6 +1,7 @@
 #include "host/core/session.h"
 
 #include <algorithm>
+#include <functional>
 #include <iterator>
 #include <numeric>
 #include <stdexcept>
