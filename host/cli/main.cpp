@@ -35,7 +35,7 @@ void endSession(std::unique_ptr<Session> session) {
   session.reset();
 #else
   session->exitForProcessEnd();
-  static Session* leftToExit = nullptr;  // still reachable, not lost
+  [[maybe_unused]] static Session* leftToExit = nullptr;  // still reachable, not lost
   leftToExit = session.release();
 #endif
 }
