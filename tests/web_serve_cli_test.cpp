@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -24,15 +25,19 @@ struct Ran {
   std::string err;
 };
 
-Ran serve(const std::string& arguments) {
-  const std::string command =
-      std::string(DD_HOST_PATH) + " serve " + arguments + " </dev/null 2>&1 >/dev/null";
+// A command line's exit status and what it wrote to stderr.
+Ran run(const std::string& commandLine) {
+  const std::string command = commandLine + " </dev/null 2>&1 >/dev/null";
   std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
   std::string err;
   std::array<char, 512> buffer{};
   while (fgets(buffer.data(), buffer.size(), pipe.get())) err += buffer.data();
   const int raw = pclose(pipe.release());
   return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, err};
+}
+
+Ran serve(const std::string& arguments) {
+  return run(std::string(DD_HOST_PATH) + " serve " + arguments);
 }
 
 TEST(WebServeCli, RefusesListenAddressesItCannotUse) {
@@ -51,6 +56,25 @@ TEST(WebServeCli, RefusesAProjectFileThatIsNoProject) {
   const Ran ran = serve("--listen 127.0.0.1:0 --project " + project);
   EXPECT_EQ(ran.status, 2) << ran.err;
   std::remove(project.c_str());
+}
+
+// The server lives in ddhost_serve.so beside ddhost; a ddhost without it
+// says so in one line and fails, and every other command still runs.
+TEST(WebServeCli, SaysSoWhenItsServerLibraryIsMissing) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::path(::testing::TempDir()) / "ddhost_without_server";
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const fs::path built = fs::path(DD_HOST_PATH).parent_path();
+  fs::copy_file(DD_HOST_PATH, dir / "ddhost");
+  fs::create_symlink(built / "libTSRPBE15StdLibCOM.so", dir / "libTSRPBE15StdLibCOM.so");
+  const std::string host = (dir / "ddhost").string() + " --module " + DD_MODULE_PATH;
+
+  const Ran ran = run(host + " serve --listen 127.0.0.1:0");
+  EXPECT_EQ(ran.status, 1) << ran.err;
+  EXPECT_EQ(ran.err.rfind("ddhost: cannot load the web server ", 0), 0u) << ran.err;
+  EXPECT_EQ(run(host + " info").status, 0);
+  fs::remove_all(dir);
 }
 
 // A `ddhost serve` process and the address it printed.
