@@ -35,7 +35,8 @@ void endSession(std::unique_ptr<Session> session) {
   session.reset();
 #else
   session->exitForProcessEnd();
-  [[maybe_unused]] static Session* leftToExit = nullptr;  // still reachable, not lost
+  // Still reachable from here (volatile: the store is kept), not lost.
+  [[maybe_unused]] static Session* volatile leftToExit = nullptr;
   leftToExit = session.release();
 #endif
 }

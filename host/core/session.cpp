@@ -32,15 +32,13 @@ Session::Session(const std::string& modulePath, Trace& trace) : trace_(trace), l
 }
 
 Session::~Session() {
-  if (calculation_) {
-    calculation_->Exit();
-    calculation_.reset();
-  }
+  if (calculation_ && !exited_) calculation_->Exit();
+  calculation_.reset();
 }
 
 void Session::exitForProcessEnd() {
-  if (calculation_) calculation_->Exit();
-  (void)calculation_.release();  // its memory goes with the process
+  if (calculation_ && !exited_) calculation_->Exit();
+  exited_ = true;
 }
 
 void Session::open() {

@@ -51,9 +51,8 @@ class Session final : public CalcHost, public ItemStore, public MessageSink {
   // catalogue. The value store is seeded with every variable's default on
   // first use (values(), a calculation, a validity question, a method run).
   void open();
-  // Tells the module to Exit and leaves its calculation object to the end
-  // of the process: for a process about to end, which then need not free
-  // the session either (see host/cli/main.cpp).
+  // Tells the module to Exit now, for a process about to end that leaves
+  // the session's memory to the process's end (see host/cli/main.cpp).
   void exitForProcessEnd();
 
   ModuleLoader& module() { return loader_; }
@@ -152,6 +151,7 @@ class Session final : public CalcHost, public ItemStore, public MessageSink {
   std::vector<std::pair<long, std::vector<long>>> variableRelations_;
   ValueStore values_;
   bool seeded_ = false;
+  bool exited_ = false;  // the module was told to Exit
   // By position in items_: variables calculated while seeding that asked
   // nothing, each handed out by the next calculate() of it.
   std::vector<std::unique_ptr<CDDObject>> seededObjects_;
