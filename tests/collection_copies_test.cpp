@@ -2,8 +2,12 @@
 // any more: a change through one collection never shows in another.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <optional>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "ddlib/ddlib.h"
 #include "host/core/session.h"
@@ -88,6 +92,32 @@ TEST(CollectionCopies, HostCopiesAreIndependentOfEachOther) {
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(countOf(*copy), 4) << "request " << request;
     copy->getMemberSet()->Add(member("added by the module"));
+  }
+}
+
+// A member whose attributes depend on a value is answered again once that
+// value changes, and each answer still names the values it depends on.
+TEST(CollectionCopies, ResolvedMembersFollowTheValuesTheyDependOn) {
+  host::Trace trace;
+  host::Session session{DD_MODULE_PATH, trace};
+  session.open();
+  CDDDefinition func1 = *session.find("func1")->prototype->getcDefinition();
+  std::unique_ptr<CDDCollection> copy(session.CopyCollection(session.context(), &func1));
+  ASSERT_NE(copy, nullptr);
+
+  for (const int enabled : {0, 1, 1, 0}) {
+    session.values().set("func1_DI_simulation_enabled", CDDCommonVariant(enabled));
+    std::vector<std::string> asked;
+    session.valueQuestions = &asked;
+    std::unique_ptr<CDDObject> member(
+        session.ResolveMember(session.context(), copy.get(), "simulate_value"));
+    session.valueQuestions = nullptr;
+    ASSERT_NE(member, nullptr);
+    CDDVariable* variable = member->CastToVariable();
+    ASSERT_NE(variable, nullptr);
+    EXPECT_EQ(variable->getHandling(DDHANDLING_WRITE), std::optional<bool>(enabled == 1))
+        << "simulation enabled " << enabled;
+    EXPECT_NE(std::find(asked.begin(), asked.end(), "func1_DI_simulation_enabled"), asked.end());
   }
 }
 
