@@ -3,8 +3,10 @@
 // through the value checker, methods with their dialogs, transfers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -102,6 +104,30 @@ TEST_F(WebApi, MenusCarryLabelsInTheChosenLanguageWithoutAcceleratorMarks) {
   EXPECT_EQ(get("/api/menus/nothing_of_this_name").status, 404);
   EXPECT_EQ(get("/api/menus/phys_tag_desc").status, 404);
   EXPECT_EQ(get("/api/menus/DTM_Offline_menu?lang=xx").status, 400);
+
+  // Help texts for the page's tooltips, in the chosen language: the
+  // menu's own and its methods'.
+  const Reply reset = get("/api/menus/OnlineDialog_reset?lang=de");
+  ASSERT_EQ(reset.status, 200);
+  EXPECT_EQ(reset.body["help"], "Bewirkt ein Rücksetzen der Feldgeräte-Elektronik.");
+  const Reply locking = get("/api/menus/Page_write_locking");
+  const auto& items = locking.body["items"];
+  const auto transfer = std::find_if(items.begin(), items.end(),
+                                     [](const auto& item) { return item["name"] == "method_set"; });
+  ASSERT_NE(transfer, items.end());
+  EXPECT_EQ((*transfer)["help"], "Transfer: Transfers the inputs to the field device");
+
+  // Methods a person starts apart from those the edit and transfer cycles run.
+  const Reply methods = get("/api/methods");
+  std::map<std::string, bool> action;
+  for (const auto& method : methods.body["methods"]) action[method["name"]] = method["action"];
+  for (const char* name :
+       {"method_phys_factory_reset_params", "method_set", "GetNumericSoftwareRevision"})
+    EXPECT_FALSE(action.at(name)) << name;
+  for (const char* name :
+       {"pre_edit_CommParam", "post_edit_CommErrorSetting", "pre_read_download_variables",
+        "post_write_upload_variables", "method_phys_write_locking_check"})
+    EXPECT_TRUE(action.at(name)) << name;
 
   // The language for requests that name none.
   EXPECT_EQ(put("/api/language", {{"language", "xx"}}).status, 400);

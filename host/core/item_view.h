@@ -43,7 +43,7 @@ nlohmann::json busAddressView(Session& session, const HostSettings& settings,
 // each node's label as a person sees it (no accelerator marks, readable
 // fallback) with its accessKey; menus add presentation and validity,
 // methods their validity.
-nlohmann::json menuView(Session& session, const MenuNode& tree);
+nlohmann::json menuView(Session& session, const MenuNode& tree, const std::string& language);
 
 // The text of every set bit of a bit-enumerated variable, in bit order:
 // [{bit, text, help}].

@@ -4,8 +4,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 
+#include "host/core/action_methods.h"
 #include "host/core/errors.h"
 #include "host/core/host_items.h"
 #include "host/core/item_view.h"
@@ -215,10 +217,14 @@ void WebServer::routes() {
   s.Get("/api/methods", guarded([this, lang](const httplib::Request& r, httplib::Response& w) {
           const std::string language = lang(r);
           sendJson(w, host_.withSession([&](HostState& state) {
+            const std::set<std::string> actions = actionMethodNames(state.session);
             json methods = json::array();
-            for (const ItemEntry& entry : state.session.items())
-              if (entry.kindCode == DDKIND_METHOD)
-                methods.push_back(methodView(state.session, entry, language));
+            for (const ItemEntry& entry : state.session.items()) {
+              if (entry.kindCode != DDKIND_METHOD) continue;
+              json method = methodView(state.session, entry, language);
+              method["action"] = actions.count(entry.name) != 0;
+              methods.push_back(std::move(method));
+            }
             return json{{"methods", methods}};
           }));
         }));

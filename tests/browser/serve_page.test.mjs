@@ -82,16 +82,19 @@ test('an enumeration and a number are changed, a refused number explained', asyn
   const delayRow = page.locator('.param[data-name="trans1_time_delay_cover"]');
   await delay.fill('500');
   // Checked as typed by the page in the page's language, then refused by
-  // the host core with its own reason.
+  // the host core, whose reason (without the parameter's identifier) stays
+  // at hand as the tooltip.
   await delayRow.locator('.error').filter({ hasText: 'außerhalb' }).waitFor();
   await delay.press('Enter');
-  await delayRow.locator('.error').filter({ hasText: 'outside' }).waitFor();
+  await delayRow.locator('.error[title="500 is outside 0.5..60"]').filter({ hasText: 'außerhalb' }).waitFor();
   await shot('03-refused-number');
 
-  await page.locator('#edit-trans1_time_delay_cover').fill('2.5');
+  // German writes a decimal comma, shown and typed.
+  await page.locator('#edit-trans1_time_delay_cover').fill('2,5');
   await page.locator('#edit-trans1_time_delay_cover').press('Enter');
   await page.locator('.param[data-name="trans1_time_delay_cover"] .mark-changed').waitFor();
-  assert.equal(await page.locator('#edit-trans1_time_delay_cover').inputValue(), '2.5');
+  assert.equal(await page.locator('#edit-trans1_time_delay_cover').inputValue(), '2,5');
+  assert.equal(await delayRow.locator('.limits').textContent(), '0,5 … 60');
   await shot('04-edited');
 });
 
@@ -123,6 +126,12 @@ test('download, then compare finds no difference', async () => {
 
 test('the factory reset runs through its dialog; another method is aborted from its dialog', async () => {
   await page.getByRole('button', { name: 'Prozeduren' }).click();
+  // The edit and transfer actions are folded away until asked for.
+  const action = page.locator('[data-method="pre_edit_CommParam"]');
+  assert.equal(await action.isVisible(), false);
+  await page.getByText('Vom Host rund um Änderungen und Übertragungen ausgeführt').click();
+  await action.waitFor();
+  await shot('06a-procedures');
   await page.locator('[data-method="method_phys_factory_reset_params"]').click();
   await page.locator('#modal-text').filter({ hasText: 'Rücksetzen in Auslieferzustand' }).waitFor();
   await shot('06-reset-dialog');

@@ -21,6 +21,7 @@ const $ = (id) => document.getElementById(id);
 // are the English text, {0}, {1}, ... the places of what t() is given.
 const words = {
   de: {
+    'Run by the host around edits and transfers': 'Vom Host rund um Änderungen und Übertragungen ausgeführt',
     Device: 'Gerät', Tools: 'Werkzeuge', Diagnosis: 'Diagnose', Transfers: 'Übertragung', Procedures: 'Prozeduren',
     Offline: 'Offline', Online: 'Online', Help: 'Hilfe', Language: 'Sprache', View: 'Ansicht', Views: 'Ansichten',
     Upload: 'Vom Gerät laden', Download: 'Zum Gerät laden', Compare: 'Vergleichen', Abort: 'Abbrechen', Close: 'Schließen',
@@ -52,6 +53,7 @@ const words = {
       'ddhost hat abgelehnt: {0}. Öffnen Sie die Adresse, die ddhost serve ausgegeben hat.',
   },
   fr: {
+    'Run by the host around edits and transfers': 'Exécutées par l’hôte autour des modifications et des transferts',
     Device: 'Appareil', Tools: 'Outils', Diagnosis: 'Diagnostic', Transfers: 'Transferts', Procedures: 'Procédures',
     Offline: 'Hors ligne', Online: 'En ligne', Help: 'Aide', Language: 'Langue', View: 'Vue', Views: 'Vues',
     Upload: 'Charger depuis l’appareil', Download: 'Charger dans l’appareil', Compare: 'Comparer', Abort: 'Annuler',
@@ -83,6 +85,7 @@ const words = {
       'ddhost a refusé : {0}. Ouvrez l’adresse affichée par ddhost serve.',
   },
   it: {
+    'Run by the host around edits and transfers': 'Eseguite dall’host attorno a modifiche e trasferimenti',
     Device: 'Dispositivo', Tools: 'Strumenti', Diagnosis: 'Diagnosi', Transfers: 'Trasferimenti', Procedures: 'Procedure',
     Offline: 'Offline', Online: 'Online', Help: 'Guida', Language: 'Lingua', View: 'Vista', Views: 'Viste',
     Upload: 'Carica dal dispositivo', Download: 'Scrivi nel dispositivo', Compare: 'Confronta', Abort: 'Interrompi',
@@ -114,6 +117,7 @@ const words = {
       'ddhost ha rifiutato: {0}. Aprire l’indirizzo indicato da ddhost serve.',
   },
   es: {
+    'Run by the host around edits and transfers': 'Ejecutados por el host en torno a cambios y transferencias',
     Device: 'Equipo', Tools: 'Herramientas', Diagnosis: 'Diagnóstico', Transfers: 'Transferencias', Procedures: 'Procedimientos',
     Offline: 'Fuera de línea', Online: 'En línea', Help: 'Ayuda', Language: 'Idioma', View: 'Vista', Views: 'Vistas',
     Upload: 'Cargar desde el equipo', Download: 'Cargar en el equipo', Compare: 'Comparar', Abort: 'Cancelar',
@@ -289,7 +293,7 @@ function renderMenu(parent, menu, variables, framed) {
     const selected = tabs.find((t) => t.name === ui.selectedTabs[menu.name]) || tabs[0];
     const strip = el('div', { class: 'tabs', role: 'tablist' });
     for (const tab of tabs) {
-      strip.append(el('button', { type: 'button', role: 'tab', accesskey: tab.accessKey,
+      strip.append(el('button', { type: 'button', role: 'tab', accesskey: tab.accessKey, title: tab.help,
         'aria-selected': tab === selected ? 'true' : 'false', 'data-menu': tab.name,
         onclick: () => { ui.selectedTabs[menu.name] = tab.name; show(ui.view); } }, tab.label));
     }
@@ -343,6 +347,11 @@ function fillRow(row, p, menuReadOnly) {
   row.querySelector('.marks').replaceChildren(...marks.flatMap((m, i) => (i ? [' ', m] : [m])));
 }
 
+// Numbers as the chosen language writes them: a decimal comma outside
+// English. The host takes them with a point; a typed comma or point both do.
+const localNumber = (text) => (ui.lang !== 'en' && text != null ? String(text).replace('.', ',') : text);
+const typedNumber = (text) => text.trim().replace(',', '.');
+
 function makeEditor(p, shown, readOnly, reason, row) {
   const id = `edit-${p.name}`;
   const commit = (text) => editValue(p, text, row);
@@ -369,19 +378,20 @@ function makeEditor(p, shown, readOnly, reason, row) {
     return box;
   }
   const numeric = ['integer', 'unsigned', 'real'].includes(p.type);
-  const input = el('input', { id, 'aria-label': p.label, value: shown.text ?? '', disabled: readOnly,
+  const input = el('input', { id, 'aria-label': p.label, value: (numeric ? localNumber(shown.text) : shown.text) ?? '', disabled: readOnly,
     title: readOnly ? reason : undefined, maxlength: p.type === 'text' && p.size ? p.size : undefined,
     inputmode: numeric ? (p.type === 'real' ? 'decimal' : 'numeric') : undefined });
   const limits = [];
-  if (numeric && p.min && p.max) limits.push(`${Object.values(p.min)[0]} … ${Object.values(p.max)[0]}`);
+  if (numeric && p.min && p.max) limits.push(`${localNumber(Object.values(p.min)[0])} … ${localNumber(Object.values(p.max)[0])}`);
   if (p.type === 'text' && p.size) limits.push(t('≤ {0} characters', p.size));
   input.addEventListener('input', () => {
     const problem = numeric ? numberProblem(p, input.value) : '';
     input.classList.toggle('bad', !!problem);
     showRowError(row, problem);
   });
-  input.addEventListener('keydown', (e) => { if (e.key === 'Enter') commit(input.value); if (e.key === 'Escape') show(ui.view); });
-  input.addEventListener('change', () => commit(input.value));
+  const typed = () => (numeric ? typedNumber(input.value) : input.value);
+  input.addEventListener('keydown', (e) => { if (e.key === 'Enter') commit(typed()); if (e.key === 'Escape') show(ui.view); });
+  input.addEventListener('change', () => commit(typed()));
   const holder = el('span', {}, input);
   if (limits.length) holder.append(el('span', { class: 'limits' }, limits.join(' ')));
   return holder;
@@ -390,20 +400,22 @@ function makeEditor(p, shown, readOnly, reason, row) {
 // The limits the module gave, checked while typing; the server checks again.
 function numberProblem(p, text) {
   if (text.trim() === '') return t('enter a number');
-  const number = Number(text);
+  const number = Number(typedNumber(text));
   if (!Number.isFinite(number)) return t("'{0}' is not a number", text);
   if (p.type !== 'real' && !Number.isInteger(number)) return t('whole numbers only');
   const min = p.min && Object.values(p.min)[0];
   const max = p.max && Object.values(p.max)[0];
-  if (min !== undefined && max !== undefined && (number < min || number > max)) return t('{0} is outside {1}..{2}', text, min, max);
+  if (min !== undefined && max !== undefined && (number < min || number > max)) return t('{0} is outside {1}..{2}', localNumber(text), localNumber(min), localNumber(max));
   return '';
 }
 
-function showRowError(row, message) {
+// `detail`: the host's own words, kept as the message's tooltip.
+function showRowError(row, message, detail) {
   let error = row.querySelector('.error');
   if (!message) { if (error) error.remove(); return; }
   if (!error) { error = el('span', { class: 'error', role: 'alert' }); row.append(error); }
   error.textContent = message;
+  if (detail) error.title = detail; else error.removeAttribute('title');
 }
 
 async function editValue(p, text, row) {
@@ -413,7 +425,11 @@ async function editValue(p, text, row) {
     fillRow(row, view, row.dataset.menuReadOnly === '1');
     await refreshValues(row);  // other parameters may follow this one
   } catch (error) {
-    showRowError(row, error.message);
+    // The host core's reason names the parameter, which the row already
+    // shows; the page's own check says the same in the page's language.
+    const reason = error.message.startsWith(p.name + ': ') ? error.message.slice(p.name.length + 2) : error.message;
+    const numeric = ['integer', 'unsigned', 'real'].includes(p.type);
+    showRowError(row, (numeric && numberProblem(p, text)) || reason, reason);
   }
 }
 
@@ -553,9 +569,15 @@ function showTransferState(job) {
 // ---- procedures: every method of the device
 async function showProcedures(content) {
   const { methods } = await api('GET', '/api/methods');
-  content.replaceChildren(el('h2', { text: t('Procedures') }), el('div', { class: 'methods' },
-    ...methods.map((m) => el('button', { type: 'button', 'data-method': m.name, disabled: !m.valid, title: m.help || m.name,
-      onclick: () => startMethod(m.name, m.label) }, m.label))));
+  const button = (m) => el('button', { type: 'button', 'data-method': m.name, disabled: !m.valid, title: m.help || m.name,
+    onclick: () => startMethod(m.name, m.label) }, m.label);
+  // The edit and transfer actions stay within reach, folded away: they
+  // belong to the cycles that run them.
+  const actions = methods.filter((m) => m.action);
+  content.replaceChildren(el('h2', { text: t('Procedures') }),
+    el('div', { class: 'methods' }, ...methods.filter((m) => !m.action).map(button)),
+    actions.length ? el('details', { class: 'actions' }, el('summary', { text: t('Run by the host around edits and transfers') }),
+      el('div', { class: 'methods' }, ...actions.map(button))) : '');
 }
 
 // ---- diagnosis: the set bits with their texts, the process value live
