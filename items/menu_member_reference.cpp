@@ -1,5 +1,7 @@
 #include "items/menu_member_reference.h"
 
+#include <utility>
+
 #include "engine/attribute_calculation.h"
 
 namespace items {
@@ -20,7 +22,8 @@ std::optional<CDDMenuItem> buildMemberReference(engine::AttributeCalculation& ca
   // The member's own texts, from a fresh copy that goes as soon as they are
   // taken over.
   std::unique_ptr<CDDCollection> texts(store.CopyCollection(context, &collection));
-  CDDMemberSet* members = texts ? texts->getMemberSet() : nullptr;
+  // Only read: the host's copy may share its member set with other copies.
+  const CDDMemberSet* members = texts ? std::as_const(*texts).getMemberSet() : nullptr;
   const CDDMember* found = members ? members->getItem(CStrPP(member)) : nullptr;
   if (found == nullptr) return std::nullopt;
   item->putDescription(found->getDescription());

@@ -31,8 +31,8 @@ CDDCommonVariant variantOf(const DataValue& value) {
 
 // A variable without a label of its own still gets one: the empty text.
 void putTexts(CDDVariable& variable, const VariableRow& row) {
-  variable.putLabel(row.label != nullptr ? row.label : "");
-  if (row.help != nullptr) variable.putHelp(row.help);
+  variable.putLabel(CStrPP(row.label.view()));
+  if (row.help.present()) variable.putHelp(CStrPP(row.help.view()));
 }
 
 // Every cleared flag the row does not set is put false; every flag the row
@@ -49,12 +49,12 @@ void putClass(CDDVariable& variable, const VariableRow& row) {
   }
 }
 
-void putArithmetic(CDDType& type, const VariableRow& row, const char* format) {
+void putArithmetic(CDDType& type, const VariableRow& row, Text format) {
   if (row.type != kFloat) type.putSize(row.size);
   type.putScalingFactor(1.0);
   // The row's own formats replace the type's.
-  type.putDisplayFormat(row.displayFormat != nullptr ? row.displayFormat : format);
-  type.putEditFormat(row.editFormat != nullptr ? row.editFormat : format);
+  type.putDisplayFormat(CStrPP((row.displayFormat.present() ? row.displayFormat : format).view()));
+  type.putEditFormat(CStrPP((row.editFormat.present() ? row.editFormat : format).view()));
   const bool limited = row.min.present() && row.max.present();
   type.putMaxRangeNo(limited ? 0 : -1);
   if (row.defaultValue.present()) type.putDefaultValue(variantOf(row.defaultValue));
@@ -69,8 +69,8 @@ void addEnumerators(CDDType& type, Enumerators enumerators) {
   for (const EnumeratorRow& e : enumerators) {
     CDDEnumerator enumerator;
     enumerator.putValue(e.value);
-    enumerator.putDescription(e.description);
-    enumerator.putHelp(e.help);
+    enumerator.putDescription(CStrPP(e.description.view()));
+    enumerator.putHelp(CStrPP(e.help.view()));
     set.Add(std::move(enumerator));
   }
 }
@@ -80,8 +80,8 @@ void addBitEnumerators(CDDType& type, Enumerators bits) {
   for (const EnumeratorRow& b : bits) {
     // No bit of this device has a method: each keeps the empty definition.
     CDDBitEnumerator bit(b.value);
-    bit.putDescription(b.description);
-    bit.putHelp(b.help);
+    bit.putDescription(CStrPP(b.description.view()));
+    bit.putHelp(CStrPP(b.help.view()));
     set.Add(std::move(bit));
   }
 }
@@ -131,7 +131,7 @@ void putHandling(CDDVariable& variable, const VariableRow& row, HostValues& host
 }
 
 void putUnit(CDDVariable& variable, const VariableRow& row) {
-  if (row.unit != nullptr) variable.putConstantUnit(row.unit);
+  if (row.unit.present()) variable.putConstantUnit(CStrPP(row.unit.view()));
 }
 
 void putEditActions(CDDVariable& variable, const VariableRow& row,

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <numeric>
 #include <stdexcept>
+#include <utility>
 
 #include "host/core/comm_error_policy.h"
 #include "host/core/errors.h"
@@ -139,7 +140,36 @@ const ItemEntry* Session::find(const std::string& name) const {
   return it != index.end() && items_[*it].name == name ? &items_[*it] : nullptr;
 }
 
+namespace {
+constexpr size_t kNoPosition = static_cast<size_t>(-1);
+}  // namespace
+
+// A module's item IDs are small numbers: a table by ID finds an item in one
+// step. It stays empty when an ID is negative or far beyond the number of
+// items, and the sorted index answers then.
+const std::vector<size_t>& Session::positionById() const {
+  if (positionById_.covered == items_.size()) return positionById_.positions;
+  positionById_.covered = items_.size();
+  std::vector<size_t>& table = positionById_.positions;
+  table.clear();
+  const long limit = 4 * static_cast<long>(items_.size()) + 1024;
+  long highest = -1;
+  for (const ItemEntry& item : items_) {
+    if (item.id < 0 || item.id >= limit) return table;
+    highest = std::max(highest, item.id);
+  }
+  table.assign(static_cast<size_t>(highest + 1), kNoPosition);
+  // Where an ID came twice, the later item counts, as in the sorted index.
+  for (size_t i = 0; i < items_.size(); ++i) table[static_cast<size_t>(items_[i].id)] = i;
+  return table;
+}
+
 const ItemEntry* Session::findById(long id) const {
+  if (const std::vector<size_t>& table = positionById(); !table.empty()) {
+    if (id < 0 || id >= static_cast<long>(table.size())) return nullptr;
+    const size_t position = table[static_cast<size_t>(id)];
+    return position == kNoPosition ? nullptr : &items_[position];
+  }
   const std::vector<size_t>& index = byId();
   const auto it = std::lower_bound(index.begin(), index.end(), id,
                                    [this](size_t i, long n) { return items_[i].id < n; });
@@ -152,6 +182,16 @@ std::vector<const ItemEntry*> Session::itemsById() const {
   ordered.reserve(index.size());
   for (size_t position : index) ordered.push_back(&items_[position]);
   return ordered;
+}
+
+// What the session keeps for an item, by the item's position in items_;
+// null for an entry that is not one of the session's own.
+template <class T>
+T* Session::slotOf(std::vector<T>& slots, const ItemEntry& item) const {
+  const ItemEntry* first = items_.data();
+  if (std::less<>()(&item, first) || !std::less<>()(&item, first + items_.size())) return nullptr;
+  if (slots.size() < items_.size()) slots.resize(items_.size());
+  return &slots[static_cast<size_t>(&item - first)];
 }
 
 int Session::variableTypeCode(const ItemEntry& item) const {
@@ -219,24 +259,21 @@ bool Session::hasValidity(const ItemEntry& item) const {
 
 // The module reads only the definition of the object it is asked about, so
 // a bare object of the item's kind does; no copy of the template is needed.
+// One is made per item of the session on its first question and kept.
 bool Session::validity(const ItemEntry& item) {
+  if (!hasValidity(item)) throw std::invalid_argument(item.name + " has no validity");
   seedDefaults();
-  const CDDDefinition& definition = *item.prototype->getcDefinition();
+  std::unique_ptr<CDDObject> once;
+  std::unique_ptr<CDDObject>* kept = slotOf(validityObjects_, item);
+  std::unique_ptr<CDDObject>& bare = kept != nullptr ? *kept : once;
+  if (!bare) bare = freshObject(item);
   switch (item.kindCode) {
-    case DDKIND_VARIABLE: {
-      CDDVariable bare(definition);
-      return calculation_->CalculateVariableValidity(&context_, &bare);
-    }
-    case DDKIND_MENU: {
-      CDDMenu bare(definition);
-      return calculation_->CalculateMenuValidity(&context_, &bare);
-    }
-    case DDKIND_METHOD: {
-      CDDMethod bare(definition);
-      return calculation_->CalculateMethodValidity(&context_, &bare);
-    }
+    case DDKIND_VARIABLE:
+      return calculation_->CalculateVariableValidity(&context_, bare->CastToVariable());
+    case DDKIND_MENU:
+      return calculation_->CalculateMenuValidity(&context_, bare->CastToMenu());
     default:
-      throw std::invalid_argument(item.name + " has no validity");
+      return calculation_->CalculateMethodValidity(&context_, bare->CastToMethod());
   }
 }
 
@@ -374,14 +411,42 @@ long Session::AddVariableRelations(CDDDefinition* variable, CDDDefinitionSet* va
 
 // An item the module calculated without asking the host anything or
 // reporting anything depends on nothing that can change: it is calculated
-// once and handed out as copies.
+// once and handed out as copies. One that asked only for values holds as
+// long as the values stay as they were; handing it out again counts its
+// questions as asked again.
 CDDObject* Session::calculatedCopy(const ItemEntry& item) {
-  if (const auto it = pureCopies_.find(item.id); it != pureCopies_.end()) {
-    return it->second->Clone().release();
+  KeptCopy* kept = slotOf(keptCopies_, item);
+  if (kept != nullptr && kept->object &&
+      (kept->pure || kept->valuesRevision == values_.revision())) {
+    hostQuestions_ += kept->questions.size();
+    if (valueQuestions != nullptr) {
+      valueQuestions->insert(valueQuestions->end(), kept->questions.begin(), kept->questions.end());
+    }
+    return kept->object->Clone().release();
   }
+  seedDefaults();  // before the revision is taken: seeding sets values
   const size_t questionsBefore = hostQuestions_;
-  std::unique_ptr<CDDObject> object = calculate(item);
-  if (hostQuestions_ == questionsBefore) pureCopies_.emplace(item.id, object->Clone());
+  const uint64_t revisionBefore = values_.revision();
+  std::vector<std::string> asked;
+  std::vector<std::string>* const outer = valueQuestions;
+  valueQuestions = &asked;
+  std::unique_ptr<CDDObject> object;
+  try {
+    object = calculate(item);
+  } catch (...) {
+    valueQuestions = outer;
+    throw;
+  }
+  valueQuestions = outer;
+  if (outer != nullptr) outer->insert(outer->end(), asked.begin(), asked.end());
+  const size_t questions = hostQuestions_ - questionsBefore;
+  kept = slotOf(keptCopies_, item);  // the calculation may have added items
+  if (kept != nullptr && questions == asked.size() && values_.revision() == revisionBefore) {
+    kept->object = object->Clone();
+    kept->pure = questions == 0;
+    kept->valuesRevision = revisionBefore;
+    kept->questions = std::move(asked);
+  }
   return object.release();
 }
 
@@ -414,8 +479,10 @@ CDDObject* Session::ResolveMember(CalculationContext*, CDDCollection* collection
                                              : std::string()},
                    {"member", cp1252ToUtf8(member.bytes())}});
   }
-  if (collection == nullptr || collection->getMemberSet() == nullptr) return nullptr;
-  const CDDMember* found = collection->getMemberSet()->getItem(member);
+  // Read through the const view: the copy's member set stays shared.
+  const CDDMemberSet* members = collection ? std::as_const(*collection).getMemberSet() : nullptr;
+  if (members == nullptr) return nullptr;
+  const CDDMember* found = members->getItem(member);
   if (found == nullptr) return nullptr;
   const ItemEntry* item = findById(found->getDefinition().getID());
   if (item == nullptr) return nullptr;

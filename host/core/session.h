@@ -157,8 +157,22 @@ class Session final : public CalcHost, public ItemStore, public MessageSink {
   std::vector<std::unique_ptr<CDDObject>> seededObjects_;
   // Calls on the host that can make a calculation depend on the host's state.
   size_t hostQuestions_ = 0;
-  // Calculated items that asked nothing: the copies handed to the module.
-  std::map<long, std::unique_ptr<CDDObject>> pureCopies_;
+  // Calculated items kept to answer the module's copy requests, by position
+  // in items_ (see calculatedCopy()).
+  struct KeptCopy {
+    std::unique_ptr<CDDObject> object;
+    bool pure = false;                   // asked nothing: holds for the whole session
+    uint64_t valuesRevision = 0;         // else: holds while the values are these
+    std::vector<std::string> questions;  // the values it asked for, in order
+  };
+  std::vector<KeptCopy> keptCopies_;
+  // A table from item ID to position in items_, while the IDs are small.
+  const std::vector<size_t>& positionById() const;
+  mutable Index positionById_;
+  template <class T>
+  T* slotOf(std::vector<T>& slots, const ItemEntry& item) const;
+  // The object validity is asked on, per position in items_ (see validity()).
+  std::vector<std::unique_ptr<CDDObject>> validityObjects_;
   std::vector<std::string> reports_;
 };
 

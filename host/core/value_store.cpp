@@ -1,11 +1,17 @@
 #include "host/core/value_store.h"
 
+#include <atomic>
 #include <stdexcept>
 
 #include "ddlib/enums.h"
 #include "host/core/value_parse.h"
 
 namespace host {
+
+uint64_t ValueStore::nextRevision() {
+  static std::atomic<uint64_t> last{0};
+  return ++last;
+}
 
 std::optional<CDDCommonVariant> ValueStore::get(const std::string& name) const {
   const auto it = values_.find(name);

@@ -1,6 +1,7 @@
 // The host's current values of the device's variables, by item name.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -11,7 +12,13 @@ namespace host {
 
 class ValueStore {
  public:
-  void set(const std::string& name, const CDDCommonVariant& value) { values_[name] = value; }
+  void set(const std::string& name, const CDDCommonVariant& value) {
+    values_[name] = value;
+    revision_ = nextRevision();
+  }
+  // Changes with every set and is never the same for two stores that were
+  // set apart: an answer worked out from these values holds while it stays.
+  uint64_t revision() const { return revision_; }
   // The value, or nothing when the store holds none for that name.
   std::optional<CDDCommonVariant> get(const std::string& name) const;
   // The stored value itself, or null; valid until the store changes.
@@ -20,7 +27,10 @@ class ValueStore {
   const std::map<std::string, CDDCommonVariant>& all() const { return values_; }
 
  private:
+  static uint64_t nextRevision();
+
   std::map<std::string, CDDCommonVariant> values_;
+  uint64_t revision_ = 0;
 };
 
 // The zero of a variable type code: 0.0 for floating point, "" for strings,

@@ -3,14 +3,33 @@
 // initializers, so an attribute the description lacks is simply left out.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <span>
+#include <string>
+#include <string_view>
 
 #include "ddlib/enums.h"
 #include "engine/item_id.h"
 
 namespace items {
+
+// A text of the description with its length, measured when the table is
+// compiled, so that the template copies it without measuring it again. A
+// text left out (null) stays apart from the empty text.
+struct Text {
+  const char* chars = nullptr;
+  std::size_t length = 0;
+
+  constexpr Text() = default;
+  constexpr Text(std::nullptr_t) {}  // NOLINT: "no text" in the tables
+  constexpr Text(const char* text)   // NOLINT: tables are written with literals
+      : chars(text), length(text != nullptr ? std::char_traits<char>::length(text) : 0) {}
+
+  constexpr bool present() const { return chars != nullptr; }
+  constexpr std::string_view view() const { return {chars, length}; }
+};
 
 // A constant of the description: none, an integer, a real number or a text.
 struct DataValue {
@@ -36,8 +55,8 @@ constexpr DataValue textValue(const char* text) {
 // multilingual description and help.
 struct EnumeratorRow {
   long value;
-  const char* description;
-  const char* help = "";
+  Text description;
+  Text help = "";
 };
 using Enumerators = std::span<const EnumeratorRow>;
 
@@ -94,19 +113,19 @@ struct VariableRow {
   int type;
   int size = 0;  // bytes or characters; never put for floating point
   uint32_t classMask = 0;
-  const char* label = nullptr;  // null: the description has no label
-  const char* help = nullptr;   // null: no help; "" an empty help text
+  Text label = nullptr;  // null: the description has no label
+  Text help = nullptr;   // null: no help; "" an empty help text
   Access access = Access::kNotPut;
   const Condition* writableWhen = nullptr;  // with Access::kConditional
   DataValue defaultValue{};
   DataValue min{};  // range 0; a variable has limits when both are present
   DataValue max{};
-  const char* displayFormat = nullptr;  // overriding "%G", "%d", "%u"
-  const char* editFormat = nullptr;
+  Text displayFormat = nullptr;  // overriding "%G", "%d", "%u"
+  Text editFormat = nullptr;
   long maxIndex = 0;  // highest (bit-)enumeration index
   Enumerators enumerators{};
   const ConditionalEnumeration* enumeratorsWhen = nullptr;
-  const char* unit = nullptr;
+  Text unit = nullptr;
   engine::ItemId preEdit = 0;  // method item; 0: none
   engine::ItemId postEdit = 0;
   const Condition* postEditWhen = nullptr;  // the post-edit action is conditional

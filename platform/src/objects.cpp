@@ -1,8 +1,8 @@
 // Destructors, deep copies and the few out-of-line operations of the item
 // classes. Copies are always made as the library class (see ddCopyOwned).
-#include "ddlib/ddlib.h"
-
 #include <utility>
+
+#include "ddlib/ddlib.h"
 
 CDDObject::~CDDObject() = default;
 
@@ -123,14 +123,37 @@ std::unique_ptr<CDDObject> CDDRefresh::Clone() const {
 CDDMember::~CDDMember() = default;
 CDDMemberSet::~CDDMemberSet() = default;
 CDDMember* CDDMemberSet::getItem(const CStrPP& name) {
-  for (auto& member : members_) {
+  return const_cast<CDDMember*>(std::as_const(*this).getItem(name));
+}
+const CDDMember* CDDMemberSet::getItem(const CStrPP& name) const {
+  for (const auto& member : members_) {
     if (member.getName() == name) return &member;
   }
   return nullptr;
 }
 
+// A copy of a copy shares the member set: neither can change it without
+// copying it first (getMemberSet()). A set someone else made or may still
+// change is copied, as the library class, and the copy is then shareable.
 CDDCollection::CDDCollection(const CDDCollection& other)
-    : CDDObject(other), label_(other.label_), members_(ddCopyOwned(other.members_)) {}
+    : CDDObject(other), label_(other.label_), membersShareable_(true) {
+  if (other.membersShareable_) {
+    members_ = other.members_;
+  } else if (other.members_) {
+    members_ = std::make_shared<CDDMemberSet>(*other.members_);
+  }
+}
+void CDDCollection::setMemberSet(CDDMemberSet* set) {
+  members_.reset(set);
+  membersShareable_ = false;
+}
+CDDMemberSet* CDDCollection::getMemberSet() {
+  if (members_ && membersShareable_ && members_.use_count() > 1) {
+    members_ = std::make_shared<CDDMemberSet>(*members_);
+  }
+  membersShareable_ = false;
+  return members_.get();
+}
 CDDCollection::~CDDCollection() = default;
 std::unique_ptr<CDDObject> CDDCollection::Clone() const {
   return std::make_unique<CDDCollection>(*this);

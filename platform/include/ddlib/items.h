@@ -2,10 +2,9 @@
 // and the kinds this library knows but which carry no attributes of their own.
 #pragma once
 
-#include <utility>
-
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "ddlib/object.h"
@@ -91,6 +90,7 @@ class DDLIB_API CDDMemberSet {
   void Add(CDDMember&& member) { members_.push_back(std::move(member)); }
   // The first member of that name; null when there is none.
   CDDMember* getItem(const CStrPP& name);
+  const CDDMember* getItem(const CStrPP& name) const;
   int Count() const { return static_cast<int>(members_.size()); }
   const CDDMember& getMember(int index) const { return members_.at(index); }
 
@@ -110,12 +110,21 @@ class DDLIB_API CDDCollection : public CDDObject {
   void putLabel(CStrPP&& text) { label_ = std::move(text); }
   const std::optional<CStrPP>& getLabel() const { return label_; }
   // Takes ownership of the set.
-  void setMemberSet(CDDMemberSet* set) { members_.reset(set); }
-  CDDMemberSet* getMemberSet() const { return members_.get(); }
+  void setMemberSet(CDDMemberSet* set);
+  // The set to change: a set this collection shares with copies of it is
+  // copied first, and from then on copies of this collection copy the set.
+  CDDMemberSet* getMemberSet();
+  // The set to read.
+  const CDDMemberSet* getMemberSet() const { return members_.get(); }
 
  private:
   std::optional<CStrPP> label_;
-  std::unique_ptr<CDDMemberSet> members_;
+  // Copies share a member set the library made itself and that no one can
+  // change from outside (see CDDCollection's copy constructor); a set given
+  // with setMemberSet or handed out by the non-const getMemberSet is never
+  // shared, since its owner may still change it.
+  std::shared_ptr<CDDMemberSet> members_;
+  bool membersShareable_ = false;
 };
 
 // Kinds that this device does not use; the library knows them so that a host

@@ -33,8 +33,10 @@ class DDLIB_API CDDObject {
   CDDObject& operator=(const CDDObject&) = delete;
   virtual ~CDDObject();
 
-  // A deep copy made by the library: it holds no part of the object it was
-  // copied from and no code of whoever built that object.
+  // A copy made by the library: it holds no part that whoever built the
+  // original can change or delete, and no code of theirs. Parts the library
+  // made itself may be shared between copies until one of them is changed
+  // (a collection's member set).
   virtual std::unique_ptr<CDDObject> Clone() const = 0;
 
   const CDDDefinition* getcDefinition() const { return &definition_; }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "ddlib/export.h"
 
@@ -12,6 +13,8 @@ class DDLIB_API CStrPP {
   CStrPP(const char* text);  // NOLINT: built from literals everywhere
   CStrPP(const char* bytes, int length);
   explicit CStrPP(std::string bytes) : bytes_(std::move(bytes)) {}
+  // Bytes of a known length: nothing to measure.
+  explicit CStrPP(std::string_view bytes) : bytes_(bytes) {}
   CStrPP(const CStrPP&) = default;
   CStrPP(CStrPP&&) noexcept = default;
   CStrPP& operator=(const CStrPP&) = default;
