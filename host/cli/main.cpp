@@ -90,9 +90,8 @@ int runCommand(const HostCommand& command, GlobalOptions& options) {
   return status;
 }
 
-const char* const kGlobalWithValue[] = {"--module", "--device",      "--trace",
-                                        "--lang",   "--set",         "--project",
-                                        "--device-file"};
+const char* const kGlobalWithValue[] = {"--module", "--device",  "--trace",      "--lang",
+                                        "--set",    "--project", "--device-file"};
 
 bool isGlobalWithValue(const std::string& arg) {
   for (const char* option : kGlobalWithValue) {

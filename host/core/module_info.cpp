@@ -189,9 +189,9 @@ std::string describeModuleInfo(const json& info) {
     out << "items the host supplies\n";
     for (const auto& [name, item] : info["hostItems"].items()) {
       line(name + " ", item["kind"].get<std::string>() +
-                     (item.contains("value") ? " = " + item["value"].begin()->dump() + " (" +
-                                                   item["range"].get<std::string>() + ")"
-                                             : ": " + item["items"].dump()));
+                           (item.contains("value") ? " = " + item["value"].begin()->dump() + " (" +
+                                                         item["range"].get<std::string>() + ")"
+                                                   : ": " + item["items"].dump()));
     }
   }
   out << "properties\n";
