@@ -14,6 +14,15 @@ json errorJson(const CommandOutcome& sent) {
   return {{"code1", sent.error->code1}, {"code2", sent.error->code2}, {"text", sent.error->text}};
 }
 
+// What an edit and a transfer both tell of one command sent to the device.
+json commandJson(const CommandOutcome& sent) {
+  return {{"command", cp1252ToUtf8(sent.command)},
+          {"slot", sent.slot},
+          {"index", sent.index},
+          {"error", errorJson(sent)},
+          {"ignored", sent.ignored}};
+}
+
 json actionsJson(const std::vector<std::pair<std::string, int>>& actions) {
   json out = json::array();
   for (const auto& [method, result] : actions)
@@ -36,12 +45,9 @@ json editOutcomeJson(Session& session, const EditOutcome& outcome) {
     for (const std::string& name : sent.moved) {
       if (auto value = session.values().get(name)) values[cp1252ToUtf8(name)] = variantJson(*value);
     }
-    commands.push_back({{"command", cp1252ToUtf8(sent.command)},
-                        {"slot", sent.slot},
-                        {"index", sent.index},
-                        {"error", errorJson(sent)},
-                        {"ignored", sent.ignored},
-                        {"values", values}});
+    json command = commandJson(sent);
+    command["values"] = std::move(values);
+    commands.push_back(std::move(command));
   }
   return {{"name", outcome.name},
           {"accepted", outcome.accepted()},
@@ -56,12 +62,9 @@ json transferResultJson(const TransferResult& result) {
   for (const CommandOutcome& sent : result.commands) {
     json moved = json::array();
     for (const std::string& name : sent.moved) moved.push_back(cp1252ToUtf8(name));
-    commands.push_back({{"command", cp1252ToUtf8(sent.command)},
-                        {"slot", sent.slot},
-                        {"index", sent.index},
-                        {"error", errorJson(sent)},
-                        {"ignored", sent.ignored},
-                        {"moved", moved}});
+    json command = commandJson(sent);
+    command["moved"] = std::move(moved);
+    commands.push_back(std::move(command));
   }
   return {{"actions", actionsJson(result.actions)},
           {"moved", result.moved},

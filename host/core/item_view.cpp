@@ -106,18 +106,7 @@ bool isBlank(const std::string& text) {
   return text.find_first_not_of(' ') == std::string::npos;
 }
 
-// A menu's or method's help text, shown as the page's tooltip; variables
-// carry theirs in their parameter view.
-void putHelp(Session& session, json& out, const ItemEntry& entry, const std::string& language) {
-  if (entry.kindCode != DDKIND_MENU && entry.kindCode != DDKIND_METHOD) return;
-  const std::unique_ptr<CDDObject> object = session.calculate(entry);
-  const std::optional<CStrPP>& help = entry.kindCode == DDKIND_MENU
-                                          ? object->CastToMenu()->getHelp()
-                                          : object->CastToMethod()->getHelp();
-  if (help && !isBlank(help->bytes())) out["help"] = displayText(help->bytes(), language);
-}
-
-void decorate(Session& session, json& out, const MenuNode& node, const std::string& language) {
+void decorate(Session& session, json& out, const MenuNode& node) {
   // The text title() shows, with its access key.
   const bool described = node.description && !isBlank(*node.description);
   DisplayLabel shown = withoutAccelerator(described ? *node.description : node.label);
@@ -130,12 +119,13 @@ void decorate(Session& session, json& out, const MenuNode& node, const std::stri
   }
   const ItemEntry* entry = session.find(name);
   if (node.kindCode == DDKIND_MENU) out["presentation"] = menuPresentation(name);
-  if (entry != nullptr) putHelp(session, out, *entry, language);
+  // The page's tooltip; variables carry theirs in their parameter view.
+  if (!isBlank(node.help)) out["help"] = node.help;
   if (entry != nullptr && entry->kindCode != DDKIND_VARIABLE && session.hasValidity(*entry))
     out["valid"] = session.validity(*entry);
   if (!out.contains("items")) return;
   for (size_t i = 0; i < node.children.size(); ++i)
-    decorate(session, out["items"][i], node.children[i], language);
+    decorate(session, out["items"][i], node.children[i]);
 }
 
 }  // namespace
@@ -201,9 +191,9 @@ json busAddressView(Session& session, const HostSettings& settings, const std::s
           {"changedOffline", false}};
 }
 
-json menuView(Session& session, const MenuNode& tree, const std::string& language) {
+json menuView(Session& session, const MenuNode& tree) {
   json out = menuTreeJson(tree);
-  decorate(session, out, tree, language);
+  decorate(session, out, tree);
   return out;
 }
 

@@ -42,8 +42,8 @@ nlohmann::json busAddressView(Session& session, const HostSettings& settings,
 // The tree in the form of `ddhost --json menu` (effective access included),
 // each node's label as a person sees it (no accelerator marks, readable
 // fallback) with its accessKey; menus add presentation and validity,
-// methods their validity.
-nlohmann::json menuView(Session& session, const MenuNode& tree, const std::string& language);
+// methods their validity and help.
+nlohmann::json menuView(Session& session, const MenuNode& tree);
 
 // The text of every set bit of a bit-enumerated variable, in bit order:
 // [{bit, text, help}].

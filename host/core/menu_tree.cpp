@@ -36,6 +36,7 @@ class TreeBuilder {
     std::unique_ptr<CDDObject> object = session_.calculate(entry);
     const CDDMenu& menu = *object->CastToMenu();
     node.label = labelOf(menu.getLabel(), language_);
+    node.help = labelOf(menu.getHelp(), language_);
     if (menu.getAccess()) node.access = *menu.getAccess();
     const CDDMenuItemList* items = menu.getMenuItems();
     for (int i = 0; items && i < items->Count(); ++i)
@@ -80,6 +81,7 @@ class TreeBuilder {
       }
     } else if (const CDDMethod* method = object->CastToMethod()) {
       node.label = labelOf(method->getLabel(), language_);
+      node.help = labelOf(method->getHelp(), language_);
     }
     return node;
   }

@@ -17,6 +17,7 @@ struct MenuNode {
   std::string name;   // the item's name, UTF-8
   int kindCode = -1;  // DDKIND_..., -1 for a name the catalogue lacks
   std::string label;  // in the chosen language, UTF-8; empty when the item has none
+  std::string help;   // menus and methods: their help text, the same way; may be empty
   std::optional<std::string> description;    // a collection member's own text
   bool readOnly = false;                     // qualified read-only in its menu
   std::optional<EffectiveAccess> effective;  // variables: may it be written here

@@ -24,11 +24,10 @@ const ItemEntry& itemNamed(Session& session, const std::string& name) {
 
 json menuNamed(HostState& state, const std::string& name, const std::string& language) {
   if (name == kCommunicationMenuName)
-    return menuView(state.session, communicationMenu(state.session, state.settings, language),
-                    language);
+    return menuView(state.session, communicationMenu(state.session, state.settings, language));
   const ItemEntry& entry = itemNamed(state.session, name);
   if (entry.kindCode != DDKIND_MENU) throw NotFound(name + " is no menu");
-  return menuView(state.session, buildMenuTree(state.session, entry, language), language);
+  return menuView(state.session, buildMenuTree(state.session, entry, language));
 }
 
 json valuesView(HostState& state, const std::vector<std::string>& names, bool online,
