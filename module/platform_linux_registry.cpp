@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "ddsdk/regedit4.h"
 #include "ddsdk/registry_location.h"
 #include "module/platform.h"
 #include "module/reg_export_text.h"
@@ -69,6 +70,9 @@ class FileRegistry final : public RegistryWriter {
   bool change(Edit edit) {
     const std::string target = resolved();
     if (target.empty()) return false;
+    // No lock file beside a device, a FIFO or a folder.
+    struct stat named {};
+    if (stat(target.c_str(), &named) == 0 && !S_ISREG(named.st_mode)) return false;
     const FileDescriptor lock(
         open((target + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644));
     if (!lock.valid() || flock(lock.get(), LOCK_EX) != 0) return false;
@@ -85,7 +89,10 @@ class FileRegistry final : public RegistryWriter {
     if (exists && !readAll(target, bytes)) return false;
     std::optional<RegExportText> text = RegExportText::parse(bytes);
     if (!text || !edit(*text)) return false;
-    return replaceFile(target, text->bytes(), exists ? (status.st_mode & 07777) : 0644);
+    // A file no host would read afterwards is not written.
+    const std::string result = text->bytes();
+    if (result.size() > ddsdk::regedit4::kMaxFileBytes) return false;
+    return replaceFile(target, result, exists ? (status.st_mode & 07777) : 0644);
   }
 
   // The file a change goes to: a link's target, else the path; "" for a
@@ -100,15 +107,23 @@ class FileRegistry final : public RegistryWriter {
     return target;
   }
 
+  // The whole file, when it is a regular file (checked on the opened file)
+  // of no more than the grammar's bound.
   static bool readAll(const std::string& path, std::string& bytes) {
-    const FileDescriptor fd(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    const FileDescriptor fd(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     if (!fd.valid()) return false;
+    struct stat opened {};
+    if (fstat(fd.get(), &opened) != 0 || !S_ISREG(opened.st_mode) ||
+        static_cast<size_t>(opened.st_size) > ddsdk::regedit4::kMaxFileBytes) {
+      return false;
+    }
     char buffer[65536];
     for (;;) {
       const ssize_t n = read(fd.get(), buffer, sizeof buffer);
       if (n < 0 && errno == EINTR) continue;
       if (n < 0) return false;
       if (n == 0) return true;
+      if (bytes.size() + static_cast<size_t>(n) > ddsdk::regedit4::kMaxFileBytes) return false;
       bytes.append(buffer, static_cast<size_t>(n));
     }
   }

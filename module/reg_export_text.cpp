@@ -108,21 +108,24 @@ RegExportText::RegExportText() : preamble_{std::string(kHeader) + "\r\n", "\r\n"
 
 std::optional<RegExportText> RegExportText::parse(const std::string& bytes) {
   // The grammar hosts read the file with: what they refuse is never edited.
-  const std::optional<ddsdk::regedit4::Document> document = ddsdk::regedit4::parse(bytes);
-  if (!document) return std::nullopt;
+  // Elements are taken as they are read, no document of the whole file.
   RegExportText text;
-  if (document->elements.empty()) return text;
-  text.lineEnd_ = document->lineEnd;
+  if (bytes.empty()) return text;
   text.preamble_.clear();
-  using Kind = ddsdk::regedit4::Element::Kind;
-  for (const ddsdk::regedit4::Element& element : document->elements) {
-    if (element.kind == Kind::Key) {
+  using Element = ddsdk::regedit4::Element;
+  const bool parsed = ddsdk::regedit4::parseEach(bytes, nullptr, [&text](const Element& element) {
+    if (element.kind == Element::Kind::Header) {
+      const std::string& first = element.bytes;
+      text.lineEnd_ = first.size() >= 2 && first[first.size() - 2] == '\r' ? "\r\n" : "\n";
+    }
+    if (element.kind == Element::Kind::Key) {
       text.sections_.push_back(Section{element.path, {element.bytes}});
-      continue;
+      return;
     }
     (text.sections_.empty() ? text.preamble_ : text.sections_.back().lines)
         .push_back(element.bytes);
-  }
+  });
+  if (!parsed) return std::nullopt;
   return text;
 }
 

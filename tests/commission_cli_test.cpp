@@ -75,7 +75,7 @@ TEST(CommissionCli, ParameterSetsRoundTripByteForByte) {
       "name,type,value\nphys_tag_desc,string,\"X\"\nfunc1_DI_target_mode,int,3\n");
   const Result refused = ddhost(second + "import " + dir.file("bad.csv"));
   EXPECT_EQ(refused.status, 2) << refused.out;
-  EXPECT_NE(refused.out.find("line 3"), std::string::npos) << refused.out;
+  EXPECT_NE(refused.out.find("bad.csv:3: "), std::string::npos) << refused.out;
   const nlohmann::json kept =
       nlohmann::json::parse(identity_test::readFile(dir.file("second.json")));
   EXPECT_EQ(kept["values"]["phys_tag_desc"]["string"], "TANK-07");

@@ -251,7 +251,7 @@ TEST(ParameterSet, RoundTripsByteForByteAndRefusesWhole) {
     ADD_FAILURE() << "taken";
   } catch (const host::UsageError& e) {
     EXPECT_EQ(std::string(e.what()),
-              csv + ": line 3: trans1_frequency_switch_low_hd: 5000 is outside 0..1500");
+              csv + ":3: trans1_frequency_switch_low_hd: 5000 is outside 0..1500");
   }
   EXPECT_EQ(host.session.values().all(), before);
   EXPECT_THROW(host::exportParameterSet(host.session, dir.file("x.txt")), host::UsageError);

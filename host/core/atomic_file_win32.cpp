@@ -3,6 +3,7 @@
 #include <atomic>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <sstream>
 #include <stdexcept>
 
@@ -30,21 +31,66 @@ bool checkedExistingTarget(const std::string& path) {
   return true;
 }
 
+// Temporary files of the target ("PATH.<process>.<n>.tmp") whose writer is
+// gone: a living writer holds its temporary open without sharing, so the
+// delete fails for it; the age spares one between its close and its rename.
+void removeStaleTemporaries(const std::string& path) {
+  const size_t slash = path.find_last_of("\\/");
+  const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+  WIN32_FIND_DATAA found{};
+  HANDLE search = FindFirstFileA((path + ".*.tmp").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return;
+  FILETIME nowTime{};
+  GetSystemTimeAsFileTime(&nowTime);
+  const auto ticks = [](const FILETIME& t) {
+    return (static_cast<std::uint64_t>(t.dwHighDateTime) << 32) | t.dwLowDateTime;
+  };
+  const std::uint64_t staleTicks = std::uint64_t{kStaleTemporarySeconds} * 10000000;
+  do {
+    if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) continue;
+    if (ticks(nowTime) - ticks(found.ftLastWriteTime) < staleTicks) continue;
+    DeleteFileA((folder + found.cFileName).c_str());
+  } while (FindNextFileA(search, &found));
+  FindClose(search);
+}
+
 }  // namespace
 
 std::string resolvedTarget(const std::string& path) {
   return path;
 }
 
-std::optional<std::string> readFileIfExists(const std::string& path) {
+std::optional<std::string> readFileIfExists(const std::string& path, std::uint64_t maxBytes) {
   if (!checkedExistingTarget(path)) return std::nullopt;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw UsageError("cannot read " + path);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) throw UsageError("cannot read " + path);
+  std::unique_ptr<void, BOOL(WINAPI*)(HANDLE)> closer(file, CloseHandle);
+  if (GetFileType(file) != FILE_TYPE_DISK) throw UsageError(path + " is no regular file");
+  const auto tooBig = [&] {
+    return UsageError(path + ": the file is larger than " + std::to_string(maxBytes) +
+                      " bytes, the most the host reads");
+  };
+  LARGE_INTEGER size{};
+  if (!GetFileSizeEx(file, &size)) throw UsageError("cannot read " + path);
+  if (static_cast<std::uint64_t>(size.QuadPart) > maxBytes) throw tooBig();
+  std::string content;
+  char buffer[65536];
+  for (;;) {
+    DWORD got = 0;
+    if (!ReadFile(file, buffer, sizeof buffer, &got, nullptr)) {
+      throw UsageError("cannot read " + path);
+    }
+    if (got == 0) break;
+    if (content.size() + got > maxBytes) throw tooBig();
+    content.append(buffer, got);
+  }
+  return content;
 }
 
 void writeFileAtomically(const std::string& path, const std::string& content) {
   checkedExistingTarget(path);
+  removeStaleTemporaries(path);
   static std::atomic<unsigned> counter{0};
   std::ostringstream name;
   name << path << "." << GetCurrentProcessId() << "." << counter++ << ".tmp";
@@ -65,6 +111,8 @@ void writeFileAtomically(const std::string& path, const std::string& content) {
 }
 
 FileLock::FileLock(const std::string& path, Mode mode) {
+  bool exists = false;
+  if (!isRegularFile(path, exists) && exists) throw UsageError(path + " is no regular file");
   const std::string lockPath = path + ".lock";
   HANDLE file = CreateFileA(lockPath.c_str(), GENERIC_READ | GENERIC_WRITE,
                             FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,

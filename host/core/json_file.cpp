@@ -32,16 +32,32 @@ std::string reasonOf(const std::string& message) {
 }  // namespace
 
 nlohmann::json parseJsonText(const std::string& path, const std::string& content) {
+  const auto at = [&](size_t offset) {
+    const auto [line, column] = lineAndColumn(content, offset);
+    return path + ":" + std::to_string(line) + ":" + std::to_string(column) + ": ";
+  };
+  // The parser takes a NUL byte for the end of the input and would accept
+  // whatever follows it; a NUL byte is never part of a JSON text.
+  if (const size_t nul = content.find('\0'); nul != std::string::npos) {
+    throw UsageError(at(nul) + "no JSON: a NUL byte");
+  }
   try {
     return nlohmann::json::parse(content);
   } catch (const nlohmann::json::parse_error& e) {
     // byte is 1-based: the character that could not be taken.
-    const auto [line, column] = lineAndColumn(content, e.byte > 0 ? e.byte - 1 : 0);
-    throw UsageError(path + ":" + std::to_string(line) + ":" + std::to_string(column) +
-                     ": no JSON: " + reasonOf(e.what()));
+    throw UsageError(at(e.byte > 0 ? e.byte - 1 : 0) + "no JSON: " + reasonOf(e.what()));
   } catch (const nlohmann::json::exception& e) {
-    // Numbers beyond a double and the like: no position from the parser.
-    throw UsageError(path + ": no JSON the host can read: " + reasonOf(e.what()));
+    // Numbers beyond a double and the like: the parser gives no position,
+    // but names the number ("number overflow parsing '1e400'").
+    const std::string reason = reasonOf(e.what());
+    const size_t open = reason.find('\'');
+    const size_t close = reason.rfind('\'');
+    if (open != std::string::npos && close > open + 1) {
+      const size_t found = content.find(reason.substr(open + 1, close - open - 1));
+      if (found != std::string::npos)
+        throw UsageError(at(found) + "no JSON the host can read: " + reason);
+    }
+    throw UsageError(path + ": no JSON the host can read: " + reason);
   }
 }
 

@@ -29,7 +29,7 @@ int byteMember(const json& record, const char* key) {
 
 pa::SimulatedDevice::Snapshot snapshotFrom(const json& memory) {
   if (!memory.is_object()) throw std::invalid_argument("the device memory is no JSON object");
-  if (memory.value("format", "") != kFormat) {
+  if (!memory.contains("format") || memory["format"] != kFormat) {
     throw std::invalid_argument(std::string("\"format\" is not \"") + kFormat + "\"");
   }
   if (!memory.contains("version") || !memory["version"].is_number_integer() ||

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
-#include <sstream>
 
 #include "host/core/atomic_file.h"
+#include "host/core/csv_records.h"
 #include "host/core/errors.h"
 #include "host/core/json_output.h"
 #include "host/core/parameter_table.h"
@@ -38,36 +38,6 @@ std::pair<std::string, std::string> csvCells(const CDDCommonVariant& value) {
   return {kind, content.dump()};
 }
 
-// One CSV line split into cells; quoted cells may hold commas and "".
-std::vector<std::string> csvSplit(const std::string& line, bool& quotedLast) {
-  std::vector<std::string> cells(1);
-  bool quoted = false;
-  quotedLast = false;
-  for (size_t i = 0; i < line.size(); ++i) {
-    const char c = line[i];
-    if (quoted) {
-      if (c == '"' && i + 1 < line.size() && line[i + 1] == '"') {
-        cells.back() += '"';
-        ++i;
-      } else if (c == '"') {
-        quoted = false;
-      } else {
-        cells.back() += c;
-      }
-    } else if (c == '"' && cells.back().empty()) {
-      quoted = true;
-      quotedLast = true;
-    } else if (c == ',') {
-      cells.emplace_back();
-      quotedLast = false;
-    } else {
-      cells.back() += c;
-    }
-  }
-  if (quoted) throw std::invalid_argument("a quoted cell is not closed");
-  return cells;
-}
-
 // A CSV row's value in the one-key form, so that both formats read alike.
 json typedFromCsv(const std::string& kind, const std::string& cell, bool quoted) {
   if (kind == "string") {
@@ -77,7 +47,9 @@ json typedFromCsv(const std::string& kind, const std::string& cell, bool quoted)
   if (kind == "empty") return json();
   try {
     return {{kind, json::parse(cell)}};
-  } catch (const json::parse_error&) {
+  } catch (const json::out_of_range&) {
+    throw std::invalid_argument("'" + cell + "' is beyond every number");
+  } catch (const json::exception&) {
     throw std::invalid_argument("'" + cell + "' is no " + kind);
   }
 }
@@ -85,12 +57,12 @@ json typedFromCsv(const std::string& kind, const std::string& cell, bool quoted)
 struct Entry {
   std::string name;   // UTF-8
   json value;         // one-key form
-  std::string where;  // for messages: "FILE" or "FILE: line N"
+  std::string where;  // for messages: "FILE" or "FILE:LINE"
 };
 
 std::vector<Entry> readJson(const std::string& path, const std::string& text) {
   const json file = parseJsonFile(path, text);
-  if (!file.is_object() || file.value("format", "") != kFormat) {
+  if (!file.is_object() || !file.contains("format") || file["format"] != kFormat) {
     throw UsageError(path + ": not a ddhost parameter set (\"format\": \"" + kFormat + "\")");
   }
   if (!file.contains("version") || file["version"] != kVersion) {
@@ -109,31 +81,33 @@ std::vector<Entry> readJson(const std::string& path, const std::string& text) {
 }
 
 std::vector<Entry> readCsv(const std::string& path, const std::string& text) {
+  const auto at = [&path](size_t line) { return path + ":" + std::to_string(line); };
+  std::vector<CsvRecord> records;
+  try {
+    records = csvRecords(text);
+  } catch (const CsvError& e) {
+    throw UsageError(at(e.line()) + ": " + e.what());
+  }
+  if (records.empty())
+    throw UsageError(path + ": empty file, no \"" + std::string(kCsvHeader) + "\"");
+  const std::vector<CsvCell>& header = records.front().cells;
+  if (header.size() != 3 || header[0].text != "name" || header[1].text != "type" ||
+      header[2].text != "value") {
+    throw UsageError(at(1) + ": the header is not \"" + std::string(kCsvHeader) + "\"");
+  }
   std::vector<Entry> entries;
-  std::istringstream lines(text);
-  std::string line;
-  size_t number = 0;
-  while (std::getline(lines, line)) {
-    ++number;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    const std::string where = path + ": line " + std::to_string(number);
-    if (number == 1) {
-      if (line != kCsvHeader) {
-        throw UsageError(where + ": the header is not \"" + std::string(kCsvHeader) + "\"");
-      }
-      continue;
-    }
-    if (line.empty()) continue;
+  for (size_t i = 1; i < records.size(); ++i) {
+    const CsvRecord& record = records[i];
+    const std::vector<CsvCell>& cells = record.cells;
+    if (cells.size() == 1 && cells[0].text.empty() && !cells[0].quoted) continue;  // blank line
     try {
-      bool quoted = false;
-      const std::vector<std::string> cells = csvSplit(line, quoted);
       if (cells.size() != 3) throw std::invalid_argument("expected name,type,value");
-      entries.push_back({cells[0], typedFromCsv(cells[1], cells[2], quoted), where});
+      entries.push_back({cells[0].text, typedFromCsv(cells[1].text, cells[2].text, cells[2].quoted),
+                         at(record.line)});
     } catch (const std::invalid_argument& e) {
-      throw UsageError(where + ": " + e.what());
+      throw UsageError(at(record.line) + ": " + e.what());
     }
   }
-  if (number == 0) throw UsageError(path + ": empty file, no \"" + std::string(kCsvHeader) + "\"");
   return entries;
 }
 
@@ -177,7 +151,7 @@ size_t exportParameterSet(Session& session, const std::string& path) {
 
 std::vector<ValueChange> importParameterSet(Session& session, const std::string& path) {
   const ParameterSetFormat format = parameterSetFormatOf(path);
-  const std::optional<std::string> text = readWholeFile(path);
+  const std::optional<std::string> text = readFileIfExists(path);
   if (!text) throw UsageError(path + ": no such file");
   const std::vector<Entry> entries =
       format == ParameterSetFormat::Json ? readJson(path, *text) : readCsv(path, *text);

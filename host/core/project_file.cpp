@@ -1,10 +1,5 @@
 #include "host/core/project_file.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <sstream>
-
 #include "host/core/atomic_file.h"
 #include "host/core/errors.h"
 #include "host/core/json_file.h"
@@ -23,28 +18,17 @@ constexpr char kFormat[] = "ddhost-project";
 
 }  // namespace
 
-std::optional<std::string> readWholeFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    if (errno == ENOENT) return std::nullopt;
-    throw UsageError("cannot read " + path + ": " + std::strerror(errno));
-  }
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
 json parseJsonFile(const std::string& path, const std::string& text) {
   return parseJsonText(path, text);
 }
 
 HostSettings loadProject(const std::string& path, Session& session) {
   HostSettings settings;
-  const std::optional<std::string> text = readWholeFile(path);
+  const std::optional<std::string> text = readFileIfExists(path);
   if (!text) return settings;
   const json project = parseJsonFile(path, *text);
   const auto refuse = [&path](const std::string& why) { throw UsageError(path + ": " + why); };
-  if (!project.is_object() || project.value("format", "") != kFormat) {
+  if (!project.is_object() || !project.contains("format") || project["format"] != kFormat) {
     refuse("not a ddhost project file (\"format\": \"" + std::string(kFormat) + "\")");
   }
   if (!project.contains("version") || project["version"] != kProjectFormatVersion) {

@@ -34,8 +34,4 @@ void saveProject(const std::string& path, const ValueStore& values, const HostSe
 // C: what is wrong" for text that does not parse.
 nlohmann::json parseJsonFile(const std::string& path, const std::string& text);
 
-// The file's bytes; std::nullopt when it does not exist. UsageError when
-// it exists but cannot be read.
-std::optional<std::string> readWholeFile(const std::string& path);
-
 }  // namespace host

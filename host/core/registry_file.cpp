@@ -62,23 +62,23 @@ std::optional<std::vector<RegistryKey>> readRegistryFile(const std::string& path
                                                          std::string* why) {
   std::vector<RegistryKey> keys;
   FileLock lock(path, FileLock::Shared);
-  const std::optional<std::string> bytes = readFileIfExists(path);
+  const std::optional<std::string> bytes = readFileIfExists(path, ddsdk::regedit4::kMaxFileBytes);
   if (!bytes) return keys;
   ddsdk::regedit4::Error error;
-  const auto document = ddsdk::regedit4::parse(*bytes, &error);
-  if (!document) {
+  using Element = ddsdk::regedit4::Element;
+  const bool parsed = ddsdk::regedit4::parseEach(*bytes, &error, [&keys](const Element& element) {
+    if (element.kind == Element::Kind::Key) {
+      keys.push_back(RegistryKey{element.path, {}});
+    } else if (element.kind == Element::Kind::Value) {
+      keys.back().values.push_back(entryOf(element.value, element.bytes));
+    }
+  });
+  if (!parsed) {
     if (why != nullptr) {
       *why = path + ":" + std::to_string(error.line) + ":" + std::to_string(error.column) +
              ": no registry export: " + error.what;
     }
     return std::nullopt;
-  }
-  for (const ddsdk::regedit4::Element& element : document->elements) {
-    if (element.kind == ddsdk::regedit4::Element::Kind::Key) {
-      keys.push_back(RegistryKey{element.path, {}});
-    } else if (element.kind == ddsdk::regedit4::Element::Kind::Value) {
-      keys.back().values.push_back(entryOf(element.value, element.bytes));
-    }
   }
   return keys;
 }

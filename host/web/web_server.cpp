@@ -3,11 +3,11 @@
 #include <httplib.h>
 
 #include <filesystem>
-#include <fstream>
 #include <set>
 #include <sstream>
 
 #include "host/core/action_methods.h"
+#include "host/core/atomic_file.h"
 #include "host/core/errors.h"
 #include "host/core/host_items.h"
 #include "host/core/item_view.h"
@@ -76,11 +76,12 @@ bool onlineView(const httplib::Request& request) {
   return request.get_param_value("online") == "1";
 }
 
+// A module file the page shows (icon, bitmaps, help page), read as every
+// file of the host is (atomic_file.h).
 std::string fileText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
+  std::optional<std::string> text = readFileIfExists(path);
+  if (!text) throw NotFound("no module file " + path);
+  return std::move(*text);
 }
 
 }  // namespace

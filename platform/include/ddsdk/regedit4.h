@@ -16,7 +16,8 @@
 //               ending in "\" continues on the next one (its leading blanks
 //               skipped); bytes are two hex digits each, comma-separated
 //   quoted   := '"' { char | "\\" | "\"" } '"'   (no control characters)
-// NUL bytes are refused anywhere. Header-only: a module and a host each
+// NUL bytes are refused anywhere, and so is a file larger than kMaxFileBytes.
+// Header-only: a module and a host each
 // compile it with nothing but the standard library.
 #pragma once
 
@@ -112,49 +113,67 @@ inline bool validKeyPath(const std::string& path) {
 
 }  // namespace detail
 
-// The document, or nothing (and where and why in `error`) when the bytes
-// are no registry export of this grammar.
-inline std::optional<Document> parse(const std::string& bytes, Error* error = nullptr) {
+// The most a registry file may hold: some two thousand device modules'
+// keys. A bigger file is refused whole, by the modules and the hosts alike.
+constexpr size_t kMaxFileBytes = size_t{1} << 20;  // 1 MiB
+
+// Hands each element of the bytes to `onElement` in file order (the element
+// is only valid during the call) and returns true; false (and where and why
+// in `error`) when the bytes are no registry export of this grammar, after
+// the elements before the fault. One pass over the bytes, nothing kept per
+// line: any number of lines costs no more than reading them.
+template <class OnElement>
+bool parseEach(const std::string& bytes, Error* error, OnElement&& onElement) {
   using detail::isHex;
-  Document document;
-  const auto fail = [&](size_t line, size_t column, const char* what) -> std::optional<Document> {
+  const auto fail = [&](size_t line, size_t column, const char* what) {
     if (error != nullptr) *error = Error{line, column + 1, what};
-    return std::nullopt;
+    return false;
   };
-  // Physical lines: content without the line end, and the whole bytes.
-  struct Physical {
-    std::string text;
-    std::string bytes;
-  };
-  std::vector<Physical> lines;
-  for (size_t begin = 0; begin < bytes.size();) {
+  if (bytes.size() > kMaxFileBytes) return fail(1, 0, "the file is larger than 1 MiB");
+  // The physical line at `begin`: its content without the line end, and the
+  // offset of the next one. Refuses a stray CR and a NUL byte.
+  size_t begin = 0;
+  size_t lineNumber = 0;
+  std::string text;
+  const char* fault = nullptr;
+  size_t faultColumn = 0;
+  const auto nextLine = [&](size_t& lineBegin) -> bool {
+    lineBegin = begin;
     size_t end = bytes.find('\n', begin);
     end = end == std::string::npos ? bytes.size() : end + 1;
-    Physical line{bytes.substr(begin, end - begin), bytes.substr(begin, end - begin)};
-    if (!line.text.empty() && line.text.back() == '\n') line.text.pop_back();
-    if (!line.text.empty() && line.text.back() == '\r' && line.bytes.back() == '\n') {
-      line.text.pop_back();
+    size_t contentEnd = end;
+    if (contentEnd > begin && bytes[contentEnd - 1] == '\n') {
+      --contentEnd;
+      if (contentEnd > begin && bytes[contentEnd - 1] == '\r') --contentEnd;
     }
-    const size_t at = lines.size() + 1;
-    for (size_t i = 0; i < line.text.size(); ++i) {
-      if (line.text[i] == '\r') return fail(at, i, "a carriage return that ends no line");
-      if (line.text[i] == '\0') return fail(at, i, "a NUL byte");
-    }
-    lines.push_back(std::move(line));
+    text.assign(bytes, begin, contentEnd - begin);
     begin = end;
-  }
-  if (lines.empty()) return document;
-  if (lines[0].text != "REGEDIT4") return fail(1, 0, "the first line is not REGEDIT4");
-  const std::string& first = lines[0].bytes;
-  document.lineEnd = first.size() >= 2 && first[first.size() - 2] == '\r' ? "\r\n" : "\n";
-  document.elements.push_back({Element::Kind::Header, lines[0].bytes, "", {}});
+    ++lineNumber;
+    for (size_t i = 0; i < text.size(); ++i) {
+      if (text[i] == '\r' || text[i] == '\0') {
+        fault = text[i] == '\r' ? "a carriage return that ends no line" : "a NUL byte";
+        faultColumn = i;
+        return false;
+      }
+    }
+    return true;
+  };
+  if (bytes.empty()) return true;
+  Element element;
+  size_t lineBegin = 0;
+  if (!nextLine(lineBegin)) return fail(lineNumber, faultColumn, fault);
+  if (text != "REGEDIT4") return fail(1, 0, "the first line is not REGEDIT4");
+  element.kind = Element::Kind::Header;
+  element.bytes.assign(bytes, 0, begin);
+  onElement(static_cast<const Element&>(element));
 
   bool inKey = false;
-  for (size_t i = 1; i < lines.size(); ++i) {
-    const std::string& text = lines[i].text;
-    const size_t at = i + 1;
-    Element element;
-    element.bytes = lines[i].bytes;
+  while (begin < bytes.size()) {
+    if (!nextLine(lineBegin)) return fail(lineNumber, faultColumn, fault);
+    const size_t at = lineNumber;
+    element.bytes.assign(bytes, lineBegin, begin - lineBegin);
+    element.path.clear();
+    element.value = Value{};
     if (detail::isBlank(text)) {
       element.kind = Element::Kind::Blank;
     } else if (text[0] == ';') {
@@ -214,13 +233,12 @@ inline std::optional<Document> parse(const std::string& bytes, Error* error = nu
         ++pos;
         // The byte list, continued over lines ending in a backslash.
         std::string list = text.substr(pos);
-        size_t line = i;
         while (!list.empty() && list.back() == '\\') {
           list.pop_back();
-          if (++line >= lines.size()) return fail(line, 0, "a continued line at the end");
-          const std::string& next = lines[line].text;
-          element.bytes += lines[line].bytes;
-          list += next.substr(std::min(next.size(), next.find_first_not_of(" \t")));
+          if (begin >= bytes.size()) return fail(lineNumber, 0, "a continued line at the end");
+          if (!nextLine(lineBegin)) return fail(lineNumber, faultColumn, fault);
+          element.bytes.append(bytes, lineBegin, begin - lineBegin);
+          list.append(text, std::min(text.size(), text.find_first_not_of(" \t")));
         }
         for (size_t k = 0; k < list.size();) {
           if (k + 2 > list.size() || !isHex(list[k]) || !isHex(list[k + 1]) ||
@@ -231,7 +249,6 @@ inline std::optional<Document> parse(const std::string& bytes, Error* error = nu
               static_cast<char>(detail::hexValue(list[k]) * 16 + detail::hexValue(list[k + 1]));
           k += 3;
         }
-        i = line;
         if (value.hexKind == 1 && !value.bytes.empty() && value.bytes.back() == '\0' &&
             value.bytes.find('\0') == value.bytes.size() - 1) {
           value.type = Value::Type::Text;
@@ -243,8 +260,23 @@ inline std::optional<Document> parse(const std::string& bytes, Error* error = nu
     } else {
       return fail(at, 0, "no key, value, comment or blank line");
     }
-    document.elements.push_back(std::move(element));
+    onElement(static_cast<const Element&>(element));
   }
+  return true;
+}
+
+// The document, or nothing (and where and why in `error`) when the bytes
+// are no registry export of this grammar.
+inline std::optional<Document> parse(const std::string& bytes, Error* error = nullptr) {
+  Document document;
+  const bool parsed = parseEach(bytes, error, [&document](const Element& element) {
+    if (element.kind == Element::Kind::Header) {
+      const std::string& first = element.bytes;
+      document.lineEnd = first.size() >= 2 && first[first.size() - 2] == '\r' ? "\r\n" : "\n";
+    }
+    document.elements.push_back(element);
+  });
+  if (!parsed) return std::nullopt;
   return document;
 }
 
