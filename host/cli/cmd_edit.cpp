@@ -9,6 +9,7 @@
 #include "host/core/commission_json.h"
 #include "host/core/edit_run.h"
 #include "host/core/human_output.h"
+#include "host/core/terminal_text.h"
 #include "host/core/text.h"
 
 namespace host {
@@ -70,7 +71,7 @@ int runEdit(CommandContext& ctx) {
   }
   const EditOutcome& last = outcomes.back();
   if (last.accepted()) return 0;
-  std::cerr << "ddhost: " << last.refusal << "\n";
+  std::cerr << "ddhost: " << escapedControls(last.refusal, LineBreaks::Escaped) << "\n";
   return last.failed ? 1 : 2;
 }
 
@@ -80,8 +81,7 @@ const CommandRegistrar registrar{
        sub.add_option("assignments", assignments, "VAR=VALUE, edited in this order")->required();
        sub.add_flag("--offline", offline, "change only the data set, send nothing to the device");
      },
-     runEdit,
-     true}};
+     runEdit, true}};
 
 }  // namespace
 }  // namespace host

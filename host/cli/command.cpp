@@ -24,8 +24,9 @@ const ItemEntry& CommandContext::item(const std::string& name) const {
 }
 
 void CommandContext::saveProject() {
-  if (!options.projectFile.empty())
-    host::saveProject(options.projectFile, session.values(), settings);
+  if (options.projectFile.empty()) return;
+  host::saveProject(options.projectFile, session.values(), settings);
+  projectSaved = true;
 }
 
 }  // namespace host

@@ -33,6 +33,7 @@ struct CommandContext {
   Session& session;
   std::ostringstream out;
   HostSettings settings;  // the host's own items, from the project file
+  bool projectSaved = false;
 
   // Saves the data set to the project file, when there is one.
   void saveProject();

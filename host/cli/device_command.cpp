@@ -3,6 +3,7 @@
 #include <iostream>
 #include <stdexcept>
 
+#include "host/core/terminal_text.h"
 #include "host/core/text.h"
 
 namespace host {
@@ -18,7 +19,8 @@ LocalDevice openLocalDevice(const CommandContext& ctx) {
 void printReports(const CommandContext& ctx, std::size_t first) {
   const std::vector<std::string>& reports = ctx.session.reports();
   for (std::size_t i = first; i < reports.size(); ++i) {
-    std::cerr << "ddhost: " << cp1252ToUtf8(reports[i]) << "\n";
+    std::cerr << "ddhost: " << escapedControls(cp1252ToUtf8(reports[i]), LineBreaks::Escaped)
+              << "\n";
   }
 }
 

@@ -1,6 +1,9 @@
 // ddhost: the reference host. Loads a device module, simulates the device and
 // shows everything the module says. See docs/ddhost.md.
 #include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -10,6 +13,7 @@
 #include "host/core/atomic_file.h"
 #include "host/core/project_file.h"
 #include "host/core/registry_file.h"
+#include "host/core/terminal_text.h"
 #include "host/core/text.h"
 
 namespace host {
@@ -39,6 +43,27 @@ void endSession(std::unique_ptr<Session> session) {
   [[maybe_unused]] static Session* volatile leftToExit = nullptr;
   leftToExit = session.release();
 #endif
+}
+
+// One error line on stderr; what it quotes from files, the command line or
+// the device stays on the line and sends the terminal no control character.
+int failed(int status, const std::string& what) {
+  std::cerr << "ddhost: " << escapedControls(what, LineBreaks::Escaped) << "\n";
+  return status;
+}
+
+// Writes to stdout and flushes; the reason when that fails (a full disk, a
+// closed pipe: SIGPIPE is ignored, so a closed pipe is a failed write too).
+// A stream that failed before (CLI11 flushes --version itself) keeps the
+// errno of that failure.
+std::optional<std::string> writeOutput(const std::string& text) {
+  if (std::cout) {
+    errno = 0;
+    std::cout << text << std::flush;
+  }
+  if (std::cout) return std::nullopt;
+  const int error = errno;
+  return "cannot write the output" + (error != 0 ? ": " + std::string(std::strerror(error)) : "");
 }
 
 int runCommand(const HostCommand& command, GlobalOptions& options) {
@@ -80,9 +105,18 @@ int runCommand(const HostCommand& command, GlobalOptions& options) {
   }
   CommandContext context{options, session, {}, settings};
   const int status = command.run(context);
-  std::cout << std::move(context.out).str() << std::flush;  // moved out, not copied
-  // A full disk or a closed pipe must not pass for success.
-  if (!std::cout) throw std::runtime_error("cannot write the output");
+  std::string output = std::move(context.out).str();  // moved out, not copied
+  // Texts from files and the device may hold control characters: a person's
+  // terminal gets them escaped (JSON escapes its own).
+  if (!options.json) output = escapedControls(output, LineBreaks::Kept);
+  // A full disk or a closed pipe must not pass for success. The data set is
+  // saved by then: it holds what the command did to the device, which a
+  // failed report does not undo, so the message says so.
+  if (const auto failure = writeOutput(output)) {
+    throw std::runtime_error(
+        *failure + (context.projectSaved ? " (the project " + options.projectFile + " was saved)"
+                                         : std::string()));
+  }
   if (traceFile.is_open() && !traceFile.flush()) {
     throw std::runtime_error("cannot write the trace file " + options.traceFile);
   }
@@ -152,12 +186,23 @@ void checkCommandWord(const std::string& word, const std::vector<std::string>& a
       (meant.empty() ? std::string(" (see ddhost help)") : " (did you mean '" + meant + "'?)"));
 }
 
+// The status of --help or --version, which CLI11 has printed to stdout: 1
+// when that output could not be written.
+int exitWritten(int status) {
+  const auto failure = writeOutput("");
+  return failure ? failed(1, *failure) : status;
+}
+
 }  // namespace
 
 }  // namespace host
 
 int main(int argc, char** argv) {
   using namespace host;
+#if defined(SIGPIPE)
+  // A closed pipe is a write that fails (status 1, one line), not a death.
+  std::signal(SIGPIPE, SIG_IGN);
+#endif
   CLI::App app{"ddhost - reference host for the device-description module", "ddhost"};
   app.require_subcommand(1);
   GlobalOptions options;
@@ -188,8 +233,7 @@ int main(int argc, char** argv) {
   try {
     checkCommandWord(word, arguments);
   } catch (const UsageError& e) {
-    std::cerr << "ddhost: " << e.what() << "\n";
-    return 2;
+    return failed(2, e.what());
   }
 
   // The command word is known and checked: only that command is set up, unless
@@ -212,30 +256,26 @@ int main(int argc, char** argv) {
     arguments.erase(arguments.begin());
     app.parse(arguments);
   } catch (const CLI::CallForHelp& e) {
-    return app.exit(e);
+    return exitWritten(app.exit(e));
   } catch (const CLI::CallForAllHelp& e) {
-    return app.exit(e);
+    return exitWritten(app.exit(e));
   } catch (const CLI::CallForVersion& e) {
-    return app.exit(e);
+    return exitWritten(app.exit(e));
   } catch (const CLI::ParseError& e) {
-    std::cerr << "ddhost: " << e.what() << "\n";
-    return 2;
+    return failed(2, e.what());
   }
   if (helpCommand) {
-    std::cout << helpText;
-    return std::cout.flush() ? 0 : 1;
+    const auto failure = writeOutput(helpText);
+    return failure ? failed(1, *failure) : 0;
   }
   try {
     if (!device.empty()) options.modulePath = registeredModulePath(device);
     return chosen ? runCommand(*chosen, options) : 2;
   } catch (const UsageError& e) {
-    std::cerr << "ddhost: " << e.what() << "\n";
-    return 2;
+    return failed(2, e.what());
   } catch (const ModuleLoadError& e) {
-    std::cerr << "ddhost: " << e.what() << "\n";
-    return 2;
+    return failed(2, e.what());
   } catch (const std::exception& e) {
-    std::cerr << "ddhost: " << e.what() << "\n";
-    return 1;
+    return failed(1, e.what());
   }
 }

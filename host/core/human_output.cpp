@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "host/core/json_output.h"
+#include "host/core/terminal_text.h"
 #include "host/core/text.h"
 
 namespace host {
@@ -208,7 +209,9 @@ std::string formatValue(const CDDCommonVariant& value) {
       return s.str();
     }
     case CDDCommonVariant::String:
-      return "\"" + cp1252ToUtf8(value.getString().bytes()) + "\"";
+      // A text from a file or the device stays on its line, escapes shown.
+      return "\"" + escapedControls(cp1252ToUtf8(value.getString().bytes()), LineBreaks::Escaped) +
+             "\"";
     default:
       return "-";
   }
