@@ -75,6 +75,8 @@ json typedFromCsv(const std::string& kind, const std::string& cell, bool quoted)
     return {{kind, cell}};
   }
   if (kind == "empty") return json();
+  // A real that is no finite number is exported as a quoted "NaN", ...
+  if (kind == "double" && quoted) return {{kind, cell}};
   try {
     return {{kind, json::parse(cell)}};
   } catch (const json::parse_error&) {
@@ -196,7 +198,8 @@ std::vector<ValueChange> importParameterSet(Session& session, const std::string&
       throw UsageError(entry.where + ": '" + entry.name + "' is no device parameter");
     }
     try {
-      checked.emplace_back(name, checkedValue(session, *item, variantFromJson(entry.value)));
+      checked.emplace_back(
+          name, checkedValue(session, *item, variantFromJson(entry.value), ValueCheck::Allowed));
     } catch (const std::invalid_argument& e) {
       throw UsageError(entry.where + ": bad value for " + entry.name + ": " + e.what());
     } catch (const UsageError& e) {
