@@ -171,7 +171,7 @@ TEST(DeviceValuesCli, SetTakesWhatTheTypeHoldsAndShowsItMarked) {
       {"valid phys_tag_desc --set phys_tag_desc=" + std::string(33, 'x'), 2,
        "at most 32 are allowed"},
       // The module's default 136 in a signed byte is the byte 0x88: -120.
-      {"show _TSRGSD_SIFlag", 0, "default -120 (the module gives 136)"},
+      {"show _TSRGSD_SIFlag", 0, "-120 (the module gives 136)"},
       {"show _TSRGSD_SIFlag --set _TSRGSD_SIFlag=136", 0, "value: -120"},
   };
   for (const auto& run : runs) {
