@@ -141,9 +141,9 @@ TEST(ProjectFile, KeepsTheDataSetAndRefusesBadFilesWhole) {
       {"{\"format\": \"ddhost-project\", \"version\": 2}", "version 2"},
       {"{\"format\": \"something\", \"version\": 1}", "not a ddhost project"},
       {"{\"format\": \"ddhost-project\", \"version\": 1, \"values\": "
-       "{\"trans1_frequency_switch_low_ld\": {\"int\": 5000}, \"phys_tag_desc\": {\"string\": "
+       "{\"trans1_density_switch\": {\"int\": 256}, \"phys_tag_desc\": {\"string\": "
        "\"X\"}}}",
-       "5000 is outside 0..1500"},
+       "256 does not fit the type (0..255)"},
       {"{\"format\": \"ddhost-project\", \"version\": 1, \"values\": {\"nothing\": {\"int\": 1}}}",
        "'nothing' is no variable"},
       {"{\"format\": \"ddhost-project\", \"version\": 1, \"host\": {\"__TSR__BusAddress\": "

@@ -2,6 +2,7 @@
 // `ddhost run`, on a session with the real module and a stand-in device.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -138,6 +139,24 @@ TEST_F(MethodsHostRuns, AssignmentsTheHostCannotTakeAreRefused) {
   EXPECT_FALSE(services.AssignLong("phys_tag_desc", 1));  // a text
   EXPECT_FALSE(session.values().has("no_such_variable"));
   EXPECT_EQ(services.ReadCommand("phys_write_locking"), -1);
+}
+
+// A method may assign what the device reported: kept when the type holds
+// it, even outside the enumeration; refused, and nothing stored, when not.
+TEST_F(MethodsHostRuns, AssignmentsAreKeptOnlyWhenTheTypeHoldsThem) {
+  HostMethodServices services(runHost);
+  session.values().set("phys_software_rev_numeric", CDDCommonVariant(13));
+  EXPECT_FALSE(services.AssignInt("phys_software_rev_numeric", 99999));  // 2-byte unsigned
+  EXPECT_EQ(session.values().get("phys_software_rev_numeric")->getLong(), 13);
+  EXPECT_FALSE(services.AssignInt("phys_software_rev_numeric", -1));
+  EXPECT_TRUE(services.AssignInt("phys_software_rev_numeric", 65535));
+  EXPECT_EQ(session.values().get("phys_software_rev_numeric")->getLong(), 65535);
+  EXPECT_TRUE(services.AssignInt("trans1_density_switch", 2));
+  EXPECT_EQ(session.values().get("trans1_density_switch")->getLong(), 2);
+  const auto refused = std::find_if(runHost.calls.begin(), runHost.calls.end(), [](auto& c) {
+    return c == "AssignInt(phys_software_rev_numeric, 99999) -> false";
+  });
+  EXPECT_NE(refused, runHost.calls.end());
 }
 
 }  // namespace

@@ -44,8 +44,11 @@ TEST(ReliabilityInput, CommandLineValuesFollowTheRulesAndTheChecks) {
        "phys_factory_reset: -1 is outside 0..65535"},
       {"run method_phys_factory_reset_device_specific --edit phys_factory_reset=99999", 2,
        "99999 is outside 0..65535"},
-      {"--set trans1_frequency_switch_low_ld=5000 show trans1_frequency_switch_low_ld", 2,
-       "trans1_frequency_switch_low_ld: 5000 is outside 0..1500"},
+      // --set stands for what a device holds: kept when the type holds it.
+      {"--set trans1_frequency_switch_low_ld=5000 show trans1_frequency_switch_low_ld", 0,
+       "value: 5000 (outside 0..1500)"},
+      {"--set trans1_frequency_switch_low_ld=70000 show trans1_frequency_switch_low_ld", 2,
+       "trans1_frequency_switch_low_ld: 70000 does not fit the type (0..65535)"},
       {"--set func1_DI_target_mode=MANUAL show func1_DI_target_mode", 2,
        "func1_DI_target_mode: 'MANUAL' is none of AUTO (8), MAN (16), Out of Service (O/S) (128)"},
   };
@@ -53,7 +56,7 @@ TEST(ReliabilityInput, CommandLineValuesFollowTheRulesAndTheChecks) {
     const auto r = run(ddhost() + " " + c.arguments);
     EXPECT_EQ(r.status, c.status) << c.arguments << "\n" << r.out;
     EXPECT_NE(r.out.find(c.shown), std::string::npos) << c.arguments << "\n" << r.out;
-    EXPECT_TRUE(isOneErrorLine(r.out)) << r.out;
+    if (c.status != 0) EXPECT_TRUE(isOneErrorLine(r.out)) << r.out;
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "host/core/value_parse.h"
@@ -115,7 +116,10 @@ TEST_F(ValueCheckTest, TextsAreCheckedAgainstTypeSizeRangeAndChoices) {
       {"phys_tag_desc", "\xe0\x80\xaf", "en", "the text is no valid UTF-8 (at byte 1)", false},
       {"phys_tag_desc", "\xf0\x9f\x98\x80", "en",
        "the text holds U+1F600, which Windows-1252 lacks", false},
-      {"phys_tag_desc", "\xc2\x81", "en", "the text holds U+0081, which Windows-1252 lacks", false},
+      // The five bytes Windows-1252 leaves undefined stand for U+0081 ...
+      {"phys_tag_desc", "\xc2\x81\xc2\x8d\xc2\x8f\xc2\x90\xc2\x9d", "en", "'\x81\x8d\x8f\x90\x9d'",
+       true},
+      {"phys_tag_desc", "\xc2\x80", "en", "the text holds U+0080, which Windows-1252 lacks", false},
       {"phys_tag_desc", std::string("a\0b", 3), "en", "the text holds a NUL character", false},
       {"phys_tag_desc", "\xc3", "en", "the text is no valid UTF-8 (at byte 1)", false},
   };
@@ -135,46 +139,107 @@ TEST_F(ValueCheckTest, TextsAreCheckedAgainstTypeSizeRangeAndChoices) {
   }
 }
 
-TEST_F(ValueCheckTest, TypedValuesFromFilesAreCheckedLikeTexts) {
+// What a person enters must be allowed; what the device, --set, the
+// module's defaults and stored files give need only be representable.
+TEST_F(ValueCheckTest, TypedValuesAreAllowedOrOnlyRepresentable) {
   struct TypedCase {
     const char* variable;
     CDDCommonVariant value;
-    std::string refusal;  // empty: accepted
+    std::string allowed;        // the refusal as entered, empty: taken
+    std::string representable;  // the refusal as reported, or "= N" as held
   };
   const TypedCase cases[] = {
-      {"phys_factory_reset", CDDCommonVariant(1e308), "takes an integer, not 1e+308"},
-      {"phys_factory_reset", CDDCommonVariant(-1), "-1 is outside 0..65535"},
-      {"phys_factory_reset", CDDCommonVariant("5"), "takes an integer, not \"5\""},
-      {"phys_factory_reset", CDDCommonVariant(true), "takes an integer, not true"},
-      {"phys_factory_reset", CDDCommonVariant(), "takes an integer, not -"},
-      {"phys_factory_reset", CDDCommonVariant(5), ""},
-      {"trans1_frequency_switch_low_ld", CDDCommonVariant(5000), "5000 is outside 0..1500"},
+      {"phys_factory_reset", CDDCommonVariant(1e308), "takes an integer, not 1e+308",
+       "takes an integer, not 1e+308"},
+      {"phys_factory_reset", CDDCommonVariant(-1), "-1 is outside 0..65535",
+       "-1 does not fit the type (0..65535)"},
+      {"phys_factory_reset", CDDCommonVariant(65536), "65536 is outside 0..65535",
+       "65536 does not fit the type (0..65535)"},
+      {"phys_factory_reset", CDDCommonVariant("5"), "takes an integer, not \"5\"",
+       "takes an integer, not \"5\""},
+      {"phys_factory_reset", CDDCommonVariant(true), "takes an integer, not true",
+       "takes an integer, not true"},
+      {"phys_factory_reset", CDDCommonVariant(), "takes an integer, not -",
+       "takes an integer, not -"},
+      {"phys_factory_reset", CDDCommonVariant(5), "", ""},
+      {"trans1_frequency_switch_low_ld", CDDCommonVariant(5000), "5000 is outside 0..1500", ""},
       {"func1_DI_target_mode", CDDCommonVariant(5),
-       "5 is none of AUTO (8), MAN (16), Out of Service (O/S) (128)"},
-      {"trans1_time_delay_cover", CDDCommonVariant(5), ""},
-      {"trans1_time_delay_cover", CDDCommonVariant("5"), "takes a number, not \"5\""},
-      {"phys_tag_desc", CDDCommonVariant(5), "takes a text, not 5"},
-      // The module's own default stands even where its type would refuse it.
-      {"_TSRGSD_SIFlag", CDDCommonVariant(136), ""},
-      {"_TSRGSD_SIFlag", CDDCommonVariant(137), "137 is outside -128..127"},
+       "5 is none of AUTO (8), MAN (16), Out of Service (O/S) (128)", ""},
+      {"trans1_density_switch", CDDCommonVariant(256), "256 is outside 0..255",
+       "256 does not fit the type (0..255)"},
+      {"trans1_time_delay_cover", CDDCommonVariant(5), "", ""},
+      {"trans1_time_delay_cover", CDDCommonVariant(std::nan("")), "nan is no finite number", ""},
+      {"trans1_time_delay_cover", CDDCommonVariant(1e39),
+       "1e+39 is outside the range of a 4-byte float",
+       "1e+39 is outside the range of a 4-byte float"},
+      {"trans1_time_delay_cover", CDDCommonVariant("5"), "takes a number, not \"5\"",
+       "takes a number, not \"5\""},
+      {"phys_tag_desc", CDDCommonVariant(5), "takes a text, not 5", "takes a text, not 5"},
+      // A signed byte holds 136 only as the bit pattern 0x88, which is -120.
+      {"_TSRGSD_SIFlag", CDDCommonVariant(136), "136 is outside -128..127", "= -120"},
+      {"_TSRGSD_SIFlag", CDDCommonVariant(-128), "", "= -128"},
+      {"_TSRGSD_SIFlag", CDDCommonVariant(256), "256 is outside -128..127",
+       "256 does not fit the type (-128..127)"},
       {"phys_tag_desc", CDDCommonVariant(CStrPP(std::string(33, 'x'))),
+       "the text is 33 characters long, at most 32 are allowed",
        "the text is 33 characters long, at most 32 are allowed"},
   };
   for (const TypedCase& c : cases) {
     const host::ItemEntry* item = host.session().find(c.variable);
     ASSERT_NE(item, nullptr) << c.variable;
-    try {
-      host::checkedValue(host.session(), *item, c.value);
-      EXPECT_EQ(c.refusal, "") << c.variable;
-    } catch (const UsageError& e) {
-      EXPECT_EQ(e.what(), std::string(c.variable) + ": " + c.refusal);
+    for (const auto check : {host::ValueCheck::Allowed, host::ValueCheck::Representable}) {
+      const std::string& expected =
+          check == host::ValueCheck::Allowed ? c.allowed : c.representable;
+      try {
+        const CDDCommonVariant held = host::checkedValue(host.session(), *item, c.value, check);
+        if (expected.rfind("= ", 0) == 0) {
+          EXPECT_EQ("= " + std::to_string(held.getLong()), expected) << c.variable;
+        } else {
+          EXPECT_EQ(expected, "") << c.variable;
+        }
+      } catch (const UsageError& e) {
+        EXPECT_EQ(e.what(), std::string(c.variable) + ": " + expected);
+      }
     }
   }
+}
+
+// A kept value that is not allowed carries its reason wherever it is shown.
+TEST_F(ValueCheckTest, KeptValuesAreMarkedWithTheReason) {
+  struct MarkCase {
+    const char* variable;
+    CDDCommonVariant value;
+    const char* mark;  // nullptr: allowed
+  };
+  const MarkCase cases[] = {
+      {"trans1_density_switch", CDDCommonVariant(2), "not in the enumeration"},
+      {"trans1_density_switch", CDDCommonVariant(1), nullptr},
+      {"trans1_frequency_switch_low_ld", CDDCommonVariant(1800), "outside 0..1500"},
+      {"trans1_frequency_switch_low_ld", CDDCommonVariant(1500), nullptr},
+      {"trans1_time_delay_cover", CDDCommonVariant(std::nan("")), "no finite number"},
+      {"phys_diagnosis_mask", CDDCommonVariant(0x7FFFFFFF), "holds undefined bits"},
+      {"phys_tag_desc", CDDCommonVariant(CStrPP("\x81")), nullptr},
+  };
+  for (const MarkCase& c : cases) {
+    const host::ItemEntry* item = host.session().find(c.variable);
+    ASSERT_NE(item, nullptr) << c.variable;
+    const std::optional<std::string> why = host::notAllowedReason(host.session(), *item, c.value);
+    EXPECT_EQ(why.value_or("(allowed)"), c.mark ? c.mark : "(allowed)") << c.variable;
+  }
+  EXPECT_EQ(host::markedValue("1800 Hz", std::string("outside 0..1500")),
+            "1800 Hz (outside 0..1500)");
 }
 
 TEST_F(ValueCheckTest, SetFromTextStoresOnlyCheckedValues) {
   host::Session& session = host.session();
   EXPECT_THROW(session.setFromText("phys_write_locking", "-1"), UsageError);
+  EXPECT_THROW(session.setFromText("trans1_density_switch", "256"), UsageError);
+  EXPECT_THROW(session.setFromText("phys_tag_desc", std::string(33, 'x')), UsageError);
+  // --set stands for what a device holds: representable is enough.
+  session.setFromText("trans1_density_switch", "2");
+  EXPECT_EQ(session.values().get("trans1_density_switch")->getLong(), 2);
+  EXPECT_THROW(session.setFromText("trans1_density_switch", "2", "en", host::ValueCheck::Allowed),
+               UsageError);
   EXPECT_THROW(session.setFromText("no_such_variable", "1"), UsageError);
   session.setFromText("phys_write_locking", "05672");
   EXPECT_EQ(host.session().values().get("phys_write_locking")->getLong(), 5672);

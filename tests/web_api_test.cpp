@@ -169,6 +169,13 @@ TEST_F(WebApi, OfflineEditsGoThroughTheEditCycleAndAreMarkedChanged) {
     EXPECT_EQ(r.status, 400) << c.name;
     EXPECT_NE(r.body["error"].get<std::string>().find(c.says), std::string::npos) << r.body;
   }
+  // A value the device reported that no person could enter is kept and
+  // marked with the reason; an edit of it still needs an allowed value.
+  session->values().set("trans1_density_switch", CDDCommonVariant(2));
+  const Reply kept = get("/api/values?names=trans1_density_switch,trans1_time_delay_cover");
+  EXPECT_EQ(kept.body["values"][0]["not_allowed"], "not in the enumeration") << kept.body;
+  EXPECT_FALSE(kept.body["values"][1].contains("not_allowed"));
+  EXPECT_EQ(put("/api/values/trans1_density_switch", {{"value", "2"}}).status, 400);
   EXPECT_EQ(put("/api/values/no_such_variable", {{"value", "1"}}).status, 404);
   EXPECT_EQ(put("/api/values/trans1_density_switch", {{"target", "offline"}}).status, 400);
   const auto broken =

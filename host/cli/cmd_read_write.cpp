@@ -11,6 +11,7 @@
 #include "host/core/json_output.h"
 #include "host/core/record_codec.h"
 #include "host/core/text.h"
+#include "host/core/value_check.h"
 
 namespace host {
 namespace {
@@ -45,10 +46,12 @@ const ItemEntry& commandFor(CommandContext& ctx, DeviceAccess& access, const std
   return *commands.front();
 }
 
-nlohmann::json outcomeJson(const CommandOutcome& outcome, const ValueStore& values) {
+nlohmann::json outcomeJson(const CommandOutcome& outcome, Session& session) {
   nlohmann::json moved = nlohmann::json::object();
+  nlohmann::json notAllowed = nlohmann::json::object();
   for (const std::string& name : outcome.moved) {
-    moved[cp1252ToUtf8(name)] = variantJson(*values.get(name));
+    moved[cp1252ToUtf8(name)] = variantJson(*session.values().get(name));
+    if (const auto why = notAllowedReason(session, name)) notAllowed[cp1252ToUtf8(name)] = *why;
   }
   nlohmann::json error = nullptr;
   if (outcome.error) {
@@ -56,17 +59,19 @@ nlohmann::json outcomeJson(const CommandOutcome& outcome, const ValueStore& valu
              {"code2", outcome.error->code2},
              {"text", outcome.error->text}};
   }
-  return {{"command", cp1252ToUtf8(outcome.command)},
-          {"slot", outcome.slot},
-          {"index", outcome.index},
-          {"request", pdu::hex(outcome.request, "")},
-          {"response", pdu::hex(outcome.response, "")},
-          {"error", error},
-          {"ignored", outcome.ignored},
-          {"values", moved}};
+  nlohmann::json out = {{"command", cp1252ToUtf8(outcome.command)},
+                        {"slot", outcome.slot},
+                        {"index", outcome.index},
+                        {"request", pdu::hex(outcome.request, "")},
+                        {"response", pdu::hex(outcome.response, "")},
+                        {"error", error},
+                        {"ignored", outcome.ignored},
+                        {"values", moved}};
+  if (!notAllowed.empty()) out["not_allowed"] = notAllowed;
+  return out;
 }
 
-void describeOutcome(std::ostream& out, const CommandOutcome& outcome, const ValueStore& values) {
+void describeOutcome(std::ostream& out, const CommandOutcome& outcome, Session& session) {
   out << cp1252ToUtf8(outcome.command) << "  slot " << outcome.slot << "  index " << outcome.index
       << "\n";
   out << "  request   " << pdu::hex(outcome.request) << "\n";
@@ -75,7 +80,9 @@ void describeOutcome(std::ostream& out, const CommandOutcome& outcome, const Val
     out << "  error     " << outcome.error->text << (outcome.ignored ? " (ignored)" : "") << "\n";
   }
   for (const std::string& name : outcome.moved) {
-    out << "  " << cp1252ToUtf8(name) << " = " << formatValue(*values.get(name)) << "\n";
+    out << "  " << cp1252ToUtf8(name) << " = "
+        << markedValue(formatValue(*session.values().get(name)), notAllowedReason(session, name))
+        << "\n";
   }
 }
 
@@ -100,9 +107,9 @@ int runTransfer(CommandContext& ctx, const std::vector<std::string>& names, bool
     }
     failed = failed || outcome.failed();
     if (ctx.options.json) {
-      array.push_back(outcomeJson(outcome, ctx.session.values()));
+      array.push_back(outcomeJson(outcome, ctx.session));
     } else {
-      describeOutcome(ctx.out, outcome, ctx.session.values());
+      describeOutcome(ctx.out, outcome, ctx.session);
     }
   }
   device.save();

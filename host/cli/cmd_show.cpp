@@ -3,6 +3,7 @@
 #include "host/cli/command.h"
 #include "host/core/human_output.h"
 #include "host/core/json_output.h"
+#include "host/core/value_check.h"
 
 namespace host {
 namespace {
@@ -17,10 +18,20 @@ int runShow(CommandContext& ctx) {
     std::unique_ptr<CDDObject> object = ctx.session.calculate(*entry);
     std::optional<bool> valid;
     if (ctx.session.hasValidity(*entry)) valid = ctx.session.validity(*entry);
+    // A variable's current value, marked where it is not allowed (a value
+    // the device reported or --set gave).
+    const CDDCommonVariant* value =
+        entry->kindCode == DDKIND_VARIABLE ? ctx.session.values().find(entry->name) : nullptr;
+    const std::optional<std::string> notAllowed =
+        value ? notAllowedReason(ctx.session, *entry, *value) : std::nullopt;
     if (ctx.options.json) {
-      array.push_back(itemJson(*object, valid));
+      nlohmann::json item = itemJson(*object, valid);
+      if (value) item["value"] = variantJson(*value);
+      if (notAllowed) item["not_allowed"] = *notAllowed;
+      array.push_back(std::move(item));
     } else {
       ctx.out << describeItem(*object, valid, ctx.options.language) << "\n";
+      if (value) ctx.out << "  value: " << markedValue(formatValue(*value), notAllowed) << "\n";
     }
   }
   if (ctx.options.json) ctx.out << array.dump(2) << "\n";

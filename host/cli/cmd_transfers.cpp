@@ -13,6 +13,7 @@
 #include "host/core/method_dialogs.h"
 #include "host/core/text.h"
 #include "host/core/transfers.h"
+#include "host/core/value_check.h"
 
 namespace host {
 namespace {
@@ -50,8 +51,12 @@ int transfer(CommandContext& ctx, bool toDevice) {
     for (const auto& [method, code] : result.actions)
       ctx.out << "  action  " << method << " -> " << code << "\n";
     for (const std::string& name : result.moved) {
-      const auto value = ctx.session.values().get(utf8ToCp1252(name));
-      ctx.out << "  " << name << " = " << (value ? formatValue(*value) : "-") << "\n";
+      const std::string held = utf8ToCp1252(name);
+      const auto value = ctx.session.values().get(held);
+      ctx.out << "  " << name << " = "
+              << (value ? markedValue(formatValue(*value), notAllowedReason(ctx.session, held))
+                        : "-")
+              << "\n";
     }
     for (const std::string& error : result.errors) ctx.out << "  error   " << error << "\n";
   }
@@ -83,8 +88,11 @@ int runCompare(CommandContext& ctx) {
     size_t nameWidth = 4, labelWidth = 5, offlineWidth = 7;
     std::vector<std::array<std::string, 4>> lines;
     for (const auto& row : rows) {
-      lines.push_back({row.name, row.label, row.offline ? formatValue(*row.offline) : "-",
-                       row.device ? formatValue(*row.device) : "(" + row.error + ")"});
+      lines.push_back(
+          {row.name, row.label,
+           row.offline ? markedValue(formatValue(*row.offline), row.offlineNotAllowed) : "-",
+           row.device ? markedValue(formatValue(*row.device), row.deviceNotAllowed)
+                      : "(" + row.error + ")"});
       nameWidth = std::max(nameWidth, lines.back()[0].size());
       labelWidth = std::max(labelWidth, lines.back()[1].size());
       offlineWidth = std::max(offlineWidth, lines.back()[2].size());
@@ -108,12 +116,10 @@ int runCompare(CommandContext& ctx) {
 
 const CommandRegistrar uploadRegistrar{
     {"upload", "read the device's parameters into the data set (\"&Upload Menu\")", nullptr,
-     runUpload,
-     true}};
+     runUpload, true}};
 const CommandRegistrar downloadRegistrar{
     {"download", "write the data set's parameters to the device (\"&Download Menu\")", nullptr,
-     runDownload,
-     true}};
+     runDownload, true}};
 const CommandRegistrar compareRegistrar{
     {"compare", "the data set against the device, one row per downloaded parameter", nullptr,
      runCompare}};

@@ -81,6 +81,12 @@ json comparisonJson(const std::vector<ComparedParameter>& rows) {
                  {"device", row.device ? variantJson(*row.device) : json()},
                  {"differs", row.differs}};
     if (!row.error.empty()) item["error"] = row.error;
+    if (row.offlineNotAllowed || row.deviceNotAllowed) {
+      json why = json::object();
+      if (row.offlineNotAllowed) why["offline"] = *row.offlineNotAllowed;
+      if (row.deviceNotAllowed) why["device"] = *row.deviceNotAllowed;
+      item["not_allowed"] = why;
+    }
     all.push_back(item);
   }
   return all;

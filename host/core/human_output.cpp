@@ -6,6 +6,7 @@
 #include "host/core/json_output.h"
 #include "host/core/terminal_text.h"
 #include "host/core/text.h"
+#include "host/core/value_check.h"
 
 namespace host {
 
@@ -98,7 +99,14 @@ void describeVariable(Lines& l, const CDDVariable& v) {
     const std::string hi = t->getMaxValues().count(0) ? formatValue(t->getMaxValues().at(0)) : "-";
     l.add("limits", lo + " .. " + hi);
   }
-  if (t->getDefaultValue()) l.add("default", formatValue(*t->getDefaultValue()));
+  if (t->getDefaultValue()) {
+    // The default as the type holds it; the module's own number beside it
+    // where the type holds that only as a bit pattern.
+    const CDDCommonVariant held = *typedDefault(*t);
+    const std::string given = formatValue(*t->getDefaultValue());
+    const std::string shown = formatValue(held);
+    l.add("default", shown == given ? shown : shown + " (the module gives " + given + ")");
+  }
   if (t->getMaxEnumIndex()) l.add("max enum", std::to_string(*t->getMaxEnumIndex()));
   if (t->getMaxBitEnumIndex()) l.add("max bit enum", std::to_string(*t->getMaxBitEnumIndex()));
   for (int i = 0; i < t->enumerators().Count(); ++i) {

@@ -3,7 +3,9 @@
 // order as nlohmann keeps them, and no tree built on the way.
 #include "host/core/item_json_writer.h"
 
+#include "host/core/human_output.h"
 #include "host/core/json_output.h"
+#include "host/core/value_check.h"
 
 namespace host {
 
@@ -61,7 +63,11 @@ void variant(JsonWriter& w, std::string_view key, const CDDCommonVariant& value)
       break;
     case CDDCommonVariant::Double:
       w.key("double");
-      w.real(value.getDouble());
+      if (const char* name = nonFiniteName(value.getDouble())) {
+        w.text(name);
+      } else {
+        w.real(value.getDouble());
+      }
       break;
     case CDDCommonVariant::Int:
       w.key("int");
@@ -99,7 +105,11 @@ void type(JsonWriter& w, const CDDType& t) {
   w.endArray();
   w.key("code");
   w.integer(t.getType());
-  if (t.getDefaultValue()) variant(w, "default", *t.getDefaultValue());
+  // The default as the type holds it, the module's own number under
+  // "moduleDefault" where they differ (see typeJson).
+  const std::optional<CDDCommonVariant> held = typedDefault(t);
+  const bool heldOtherwise = held && formatValue(*held) != formatValue(*t.getDefaultValue());
+  if (held) variant(w, "default", *held);
   optionalText(w, "displayFormat", t.getDisplayFormat());
   optionalText(w, "editFormat", t.getEditFormat());
   w.key("enumerators");
@@ -134,6 +144,7 @@ void type(JsonWriter& w, const CDDType& t) {
   if (const auto it = t.getMinValues().find(0); it != t.getMinValues().end()) {
     variant(w, "min", it->second);
   }
+  if (heldOtherwise) variant(w, "moduleDefault", *t.getDefaultValue());
   if (t.getScalingFactor()) {
     w.key("scalingFactor");
     w.real(*t.getScalingFactor());

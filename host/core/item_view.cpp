@@ -9,6 +9,7 @@
 #include "host/core/human_output.h"
 #include "host/core/json_output.h"
 #include "host/core/text.h"
+#include "host/core/value_check.h"
 #include "host/core/variable_text.h"
 
 namespace host {
@@ -68,9 +69,13 @@ std::string editText(const CDDCommonVariant& value) {
 
 json valueJson(const CDDVariable& variable, const CDDCommonVariant& value,
                const std::string& language) {
-  return {{"value", variantJson(value)},
-          {"text", editText(value)},
-          {"shownValue", shownValue(variable, value, language)}};
+  json out = {{"value", variantJson(value)},
+              {"text", editText(value)},
+              {"shownValue", shownValue(variable, value, language)}};
+  // A value the device reported (or a file held) that a person could not
+  // enter: kept, and marked with the reason.
+  if (const auto why = notAllowedReason(variable.getTypeInfo(), value)) out["not_allowed"] = *why;
+  return out;
 }
 
 void putLabel(json& out, const DisplayLabel& shown) {

@@ -1,10 +1,13 @@
 #include "host/core/json_output.h"
 
+#include <cmath>
+
 #include "host/core/item_json_writer.h"
 #include "host/core/json_writer.h"
 #include "host/core/module_info.h"
 #include "host/core/session.h"
 #include "host/core/text.h"
+#include "host/core/value_check.h"
 
 namespace host {
 
@@ -39,7 +42,12 @@ json typeJson(const CDDType& type) {
   if (type.getMaxRangeNo()) out["maxRangeNo"] = *type.getMaxRangeNo();
   if (type.getMinValues().count(0)) out["min"] = variantJson(type.getMinValues().at(0));
   if (type.getMaxValues().count(0)) out["max"] = variantJson(type.getMaxValues().at(0));
-  if (type.getDefaultValue()) out["default"] = variantJson(*type.getDefaultValue());
+  if (type.getDefaultValue()) {
+    out["default"] = variantJson(*typedDefault(type));
+    if (out["default"] != variantJson(*type.getDefaultValue())) {
+      out["moduleDefault"] = variantJson(*type.getDefaultValue());
+    }
+  }
   if (type.getMaxEnumIndex()) out["maxEnumIndex"] = *type.getMaxEnumIndex();
   // Bits are 32-bit masks; read unsigned, bit 31 is the same where long has
   // 32 bits (Windows) and where it has 64.
@@ -162,6 +170,12 @@ json definitionNames(const CDDDefinitionSet* set) {
 
 }  // namespace
 
+const char* nonFiniteName(double value) {
+  if (std::isnan(value)) return "NaN";
+  if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
+  return nullptr;
+}
+
 json variantJson(const CDDCommonVariant& value) {
   switch (value.getType()) {
     case CDDCommonVariant::Bool:
@@ -171,6 +185,7 @@ json variantJson(const CDDCommonVariant& value) {
     case CDDCommonVariant::Long:
       return {{"long", value.getLong()}};
     case CDDCommonVariant::Double:
+      if (const char* name = nonFiniteName(value.getDouble())) return {{"double", name}};
       return {{"double", value.getDouble()}};
     case CDDCommonVariant::String:
       return {{"string", utf8(value.getString())}};

@@ -13,8 +13,13 @@
 namespace host {
 
 // {"int": 5}, {"long": 5}, {"double": 0.5}, {"bool": true}, {"string": "x"},
-// or null for an empty value.
+// or null for an empty value. A real that is no finite number (a device may
+// report one) is written as {"double": "NaN"}, "Infinity" or "-Infinity",
+// which variantFromJson (state_file.h) reads back.
 nlohmann::json variantJson(const CDDCommonVariant& value);
+
+// "NaN", "Infinity" or "-Infinity"; nullptr for a finite number.
+const char* nonFiniteName(double value);
 
 // The codes whose flag was put true, ascending.
 nlohmann::json classFlagsJson(const CDDFlags& flags);

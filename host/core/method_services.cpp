@@ -175,8 +175,19 @@ bool HostMethodServices::assign(const char* form, const CStrPP& variable, long v
   const ItemEntry* item = host_.session.find(variable.bytes());
   ValueStore& values = host_.session.values();
   std::optional<CDDCommonVariant> assigned;
+  std::string refusal = " (refused)";
   if (item != nullptr && item->kindCode == DDKIND_VARIABLE) {
     assigned = numberAs(values.get(variable.bytes()), value);
+  }
+  // A method may assign what it read from the device: kept when the type
+  // holds it, refused (and nothing stored) when it does not.
+  if (assigned && assigned->getType() != CDDCommonVariant::Bool) {
+    try {
+      assigned = checkedValue(host_.session, *item, *assigned, ValueCheck::Representable);
+    } catch (const UsageError& e) {
+      assigned.reset();
+      refusal = " (refused: " + std::string(e.what()) + ")";
+    }
   }
   if (assigned) values.set(variable.bytes(), *assigned);
   const std::string name = utf8Name(variable);
@@ -184,7 +195,10 @@ bool HostMethodServices::assign(const char* form, const CStrPP& variable, long v
           (assigned ? "true" : "false"),
       (std::string("MethodServices.") + form).c_str(),
       {{"variable", name}, {"value", value}, {"result", assigned.has_value()}});
-  say("assign    " + name + " = " + std::to_string(value) + (assigned ? "" : " (refused)"));
+  const std::string held = assigned && assigned->getLong() != value
+                               ? " (held as " + formatValue(*assigned) + ")"
+                               : std::string();
+  say("assign    " + name + " = " + std::to_string(value) + (assigned ? held : refusal));
   return assigned.has_value();
 }
 
@@ -244,7 +258,8 @@ int HostMethodServices::transfer(const char* form, const char* said, const CStrP
         host_.abortPending = true;
       } else {
         result = 0;
-        what = outcome.ignored ? ": " + outcome.error->text + ", ignored" : movedText(outcome.moved);
+        what =
+            outcome.ignored ? ": " + outcome.error->text + ", ignored" : movedText(outcome.moved);
       }
     } catch (const std::exception& e) {
       // The host could not even build the request (a value that does not

@@ -45,6 +45,8 @@ json typedFromCsv(const std::string& kind, const std::string& cell, bool quoted)
     return {{kind, cell}};
   }
   if (kind == "empty") return json();
+  // A real that is no finite number is exported as a quoted "NaN", ...
+  if (kind == "double" && quoted) return {{kind, cell}};
   try {
     return {{kind, json::parse(cell)}};
   } catch (const json::out_of_range&) {
@@ -170,7 +172,15 @@ std::vector<ValueChange> importParameterSet(Session& session, const std::string&
       throw UsageError(entry.where + ": '" + entry.name + "' is no device parameter");
     }
     try {
-      checked.emplace_back(name, checkedValue(session, *item, variantFromJson(entry.value)));
+      // An imported value is entered by a person and must be allowed; one
+      // the data set already holds (the host's starting value, a value the
+      // device reported) changes nothing and is taken as it is.
+      const CDDCommonVariant typed = variantFromJson(entry.value);
+      const CDDCommonVariant* held = session.values().find(name);
+      const bool unchanged =
+          held != nullptr && held->getType() == typed.getType() && *held == typed;
+      checked.emplace_back(
+          name, unchanged ? typed : checkedValue(session, *item, typed, ValueCheck::Allowed));
     } catch (const std::invalid_argument& e) {
       throw UsageError(entry.where + ": bad value for " + entry.name + ": " + e.what());
     } catch (const UsageError& e) {

@@ -8,6 +8,7 @@
 #include "host/core/json_output.h"
 #include "host/core/menu_tree.h"
 #include "host/core/text.h"
+#include "host/core/value_check.h"
 #include "host/core/variable_text.h"
 
 namespace host {
@@ -159,7 +160,10 @@ std::vector<ParameterBlock> rowsOf(Session& session,
     row.name = cp1252ToUtf8(name);
     if (variable.getLabel()) row.label = displayText(variable.getLabel()->bytes(), language);
     row.value = session.values().get(name);
-    if (row.value) row.shownValue = shownValue(variable, *row.value, language);
+    if (row.value) {
+      row.shownValue = shownValue(variable, *row.value, language);
+      row.notAllowed = notAllowedReason(variable.getTypeInfo(), *row.value);
+    }
     row.access = effectiveAccess(session, *entry, mark, language);
     row.allowed = allowedValues(variable, language);
     const auto address = addresses.find(name);
@@ -213,15 +217,17 @@ std::string renderParameterTable(const std::vector<ParameterBlock>& table, bool 
   std::ostringstream out;
   int total = 0;
   int closed = 0;
+  int notAllowed = 0;
   for (const ParameterBlock& block : table) {
     std::vector<std::vector<std::string>> lines;
     lines.push_back({"name", "label", "value", "access", "allowed", "slot", "index"});
     for (const ParameterRow& row : block.rows) {
-      lines.push_back({row.name, row.label, row.shownValue,
+      lines.push_back({row.name, row.label, markedValue(row.shownValue, row.notAllowed),
                        row.access.writable ? "read-write" : row.access.reason,
                        shortened(row.allowed, kAllowedWidth), slotText(row), indexText(row)});
       ++total;
       if (!row.access.writable) ++closed;
+      if (row.notAllowed) ++notAllowed;
     }
     std::vector<size_t> widths(lines.front().size(), 0);
     for (const auto& line : lines) {
@@ -237,7 +243,9 @@ std::string renderParameterTable(const std::vector<ParameterBlock>& table, bool 
     }
     out << "\n";
   }
-  out << total << " variables; " << closed << " cannot be written\n";
+  out << total << " variables; " << closed << " cannot be written";
+  if (notAllowed > 0) out << "; " << notAllowed << " hold a value that is not allowed";
+  out << "\n";
   if (!deviceReached) {
     out << "offline: without the device's directory, slots and absolute indices are unknown"
            " (the block's relative index is shown)\n";
@@ -262,6 +270,7 @@ nlohmann::json parameterTableJson(const std::vector<ParameterBlock>& table) {
                              {"relativeIndex", row.relativeIndex}};
       item["slot"] = row.slot ? nlohmann::json(*row.slot) : nlohmann::json();
       item["index"] = row.absoluteIndex ? nlohmann::json(*row.absoluteIndex) : nlohmann::json();
+      if (row.notAllowed) item["not_allowed"] = *row.notAllowed;
       rows.push_back(item);
     }
     blocks.push_back({{"block", block.block}, {"parameters", rows}});

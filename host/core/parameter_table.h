@@ -40,6 +40,9 @@ struct ParameterRow {
   std::string label;  // in the chosen language
   std::optional<CDDCommonVariant> value;
   std::string shownValue;  // with unit or enumerator text
+  // Why the value is not allowed (a value the device reported, --set or a
+  // stored file gave); nothing when it is.
+  std::optional<std::string> notAllowed;
   EffectiveAccess access;
   std::string allowed;  // range, choices or length; "" for none
   std::string block;    // "" for a variable of the host alone

@@ -59,7 +59,7 @@ HostSettings loadProject(const std::string& path, Session& session) {
       refuse("bad value for " + utf8Name + ": " + e.what());
     }
     try {
-      values.emplace_back(name, checkedValue(session, *item, typed));
+      values.emplace_back(name, checkedValue(session, *item, typed, ValueCheck::Representable));
     } catch (const UsageError& e) {
       refuse(e.what());
     }

@@ -69,7 +69,7 @@ void Session::seedDefaults() {
     auto object = calculateNow(item);
     const CDDType* type = object->CastToVariable()->getTypeInfo();
     if (type && type->getDefaultValue()) {
-      values_.set(item.name, *type->getDefaultValue());
+      values_.set(item.name, *typedDefault(*type));
     } else {
       values_.set(item.name, zeroOfType(variableTypeCode(item)));
     }
@@ -292,10 +292,10 @@ int Session::executeMethod(const ItemEntry& method, bool suppressAbort, MethodAr
 }
 
 void Session::setFromText(const std::string& name, const std::string& text,
-                          const std::string& language) {
+                          const std::string& language, ValueCheck check) {
   const ItemEntry* item = find(name);
   if (item == nullptr) throw UsageError("unknown item '" + cp1252ToUtf8(name) + "'");
-  values().set(name, checkedValueFromText(*this, *item, text, language));
+  values().set(name, checkedValueFromText(*this, *item, text, language, check));
 }
 
 // ---- CalcHost

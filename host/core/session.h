@@ -83,11 +83,13 @@ class Session final : public CalcHost, public ItemStore, public MessageSink {
   bool validity(const ItemEntry& item);
   int executeMethod(const ItemEntry& method, bool suppressAbort, MethodArgument argument);
 
-  // Sets a variable from its text form (as given with --set NAME=VALUE),
-  // checked by the one value checker (value_check.h). Throws UsageError for
-  // an unknown name or a value the variable does not take.
+  // Sets a variable from its text form (as given with --set NAME=VALUE: a
+  // value the device may hold, so representable is the default), checked by
+  // the one value checker (value_check.h). Throws UsageError for an unknown
+  // name or a value the variable does not take.
   void setFromText(const std::string& name, const std::string& text,
-                   const std::string& language = "en");
+                   const std::string& language = "en",
+                   ValueCheck check = ValueCheck::Representable);
 
   // While set, GetVariableValue appends the name of every variable the
   // module asks for: how the host learns what a conditional attribute

@@ -33,7 +33,8 @@ ValueMap readSection(const json& section, const char* key, Session& session) {
       throw std::invalid_argument("'" + utf8Name + "' is no variable of this device");
     }
     try {
-      values[name] = checkedValue(session, *item, variantFromJson(value));
+      values[name] =
+          checkedValue(session, *item, variantFromJson(value), ValueCheck::Representable);
     } catch (const std::invalid_argument& e) {
       throw UsageError("bad value for " + utf8Name + ": " + e.what());
     }
@@ -72,6 +73,13 @@ CDDCommonVariant variantFromJson(const json& value) {
   if (kind == "double" && content.is_number()) {
     if (!std::isfinite(content.get<double>())) throw std::invalid_argument("double not finite");
     return CDDCommonVariant(content.get<double>());
+  }
+  // What a device reported that is no finite number (variantJson's form).
+  if (kind == "double" && content.is_string()) {
+    const std::string name = content.get<std::string>();
+    for (const double special : {std::nan(""), HUGE_VAL, -HUGE_VAL}) {
+      if (name == nonFiniteName(special)) return CDDCommonVariant(special);
+    }
   }
   if (kind == "bool" && content.is_boolean()) return CDDCommonVariant(content.get<bool>());
   if (kind == "string" && content.is_string()) {

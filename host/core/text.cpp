@@ -8,8 +8,9 @@ namespace host {
 
 namespace {
 
-// Windows-1252 positions 0x80..0x9F; 0 marks the five undefined ones, which
-// are shown as U+FFFD.
+// Windows-1252 positions 0x80..0x9F; 0 marks the five it leaves undefined,
+// which stand for the code point of the same number (U+0081 ...), as Windows
+// converts them: every byte the device sends comes back as it was.
 constexpr std::array<char32_t, 32> kHighControls = {
     0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
     0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
@@ -32,7 +33,7 @@ void appendUtf8(std::string& out, char32_t cp) {
 
 char* cp1252ByteAsUtf8(unsigned char c, char* out) {
   char32_t cp = c;
-  if (c >= 0x80 && c < 0xA0) cp = kHighControls[c - 0x80] ? kHighControls[c - 0x80] : 0xFFFD;
+  if (c >= 0x80 && c < 0xA0) cp = kHighControls[c - 0x80] ? kHighControls[c - 0x80] : c;
   if (cp < 0x80) {
     *out++ = static_cast<char>(cp);
   } else if (cp < 0x800) {
@@ -93,7 +94,7 @@ void appendCp1252AsUtf8(std::string& out, std::string_view bytes) {
     ascii = i + 1;
     if (c < 0xA0) {
       const char32_t cp = kHighControls[c - 0x80];
-      appendUtf8(out, cp ? cp : 0xFFFD);
+      appendUtf8(out, cp ? cp : c);
     } else {
       appendUtf8(out, c);
     }
@@ -104,7 +105,9 @@ void appendCp1252AsUtf8(std::string& out, std::string_view bytes) {
 std::string cp1252ToUtf8(const std::string& bytes) {
   // The exact size ahead: one reservation (none for short ASCII), no regrowth.
   size_t size = bytes.size();
-  for (unsigned char c : bytes) size += c < 0x80 ? 0 : (c < 0xA0 ? 2 : 1);
+  for (unsigned char c : bytes) {
+    if (c >= 0x80) size += c < 0xA0 && kHighControls[c - 0x80] != 0 ? 2 : 1;
+  }
   std::string out;
   out.reserve(size);
   appendCp1252AsUtf8(out, bytes);

@@ -1,9 +1,11 @@
 #include "host/core/transfers.h"
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 #include "host/core/text.h"
+#include "host/core/value_check.h"
 
 namespace host {
 
@@ -110,6 +112,8 @@ bool sameDeviceValue(const CDDCommonVariant& a, const CDDCommonVariant& b) {
   const bool bReal = b.getType() == CDDCommonVariant::Double;
   if (aReal || bReal) {
     if (!(aReal && bReal)) return false;
+    // A NaN the device reported and the data set kept is the same value.
+    if (std::isnan(a.getDouble()) && std::isnan(b.getDouble())) return true;
     return static_cast<float>(a.getDouble()) == static_cast<float>(b.getDouble());
   }
   if (a.getType() == CDDCommonVariant::String || b.getType() == CDDCommonVariant::String) {
@@ -163,6 +167,13 @@ std::vector<ComparedParameter> compareWithDevice(Session& session, CommandPort& 
       const auto object = session.calculate(*entry);
       const auto& label = object->CastToVariable()->getLabel();
       if (label) row.label = displayText(label->bytes(), language);
+      const CDDType* type = object->CastToVariable()->getTypeInfo();
+      if (const auto it = dataSet.find(name); it != dataSet.end()) {
+        row.offlineNotAllowed = notAllowedReason(type, it->second);
+      }
+      if (const auto it = read.find(name); it != read.end()) {
+        row.deviceNotAllowed = notAllowedReason(type, it->second);
+      }
     }
     if (const auto it = dataSet.find(name); it != dataSet.end()) row.offline = it->second;
     if (const auto it = read.find(name); it != read.end()) row.device = it->second;

@@ -61,6 +61,9 @@ struct ComparedParameter {
   std::optional<CDDCommonVariant> device;  // nothing when it could not be read
   bool differs = false;
   std::string error;  // why the device value is missing
+  // Why each value is not allowed; nothing when it is (value_check.h).
+  std::optional<std::string> offlineNotAllowed;
+  std::optional<std::string> deviceNotAllowed;
 };
 
 // The device's values of some variables, read through the first read

@@ -59,6 +59,17 @@ std::pair<long long, long long> sizeBounds(const CDDType& type) {
   return {0, (1LL << bits) - 1};
 }
 
+// A signed type holds the unsigned bit patterns of its size too: a byte
+// 0x88 given as 136 is the signed byte -120.
+std::optional<long long> representedInteger(const CDDType& type, long long value) {
+  const auto [low, high] = sizeBounds(type);
+  if (value >= low && value <= high) return value;
+  if (type.getType() == DDTYPE_INTEGER && value > high && value <= 2 * high + 1) {
+    return value - 2 * (high + 1);
+  }
+  return std::nullopt;
+}
+
 CDDCommonVariant integerVariant(long long value) {
   if (value >= INT_MIN && value <= INT_MAX) return CDDCommonVariant(static_cast<int>(value));
   return CDDCommonVariant(static_cast<long>(value));
@@ -84,18 +95,6 @@ std::vector<Range> rangesOf(const CDDType& type) {
     if (range.min || range.max) ranges.push_back(range);
   }
   return ranges;
-}
-
-void checkRanges(const VariableFacts& facts, double value, const std::string& shown) {
-  const std::vector<Range> ranges = rangesOf(*facts.type);
-  if (ranges.empty()) return;
-  std::string allowed;
-  for (const Range& r : ranges) {
-    if ((!r.min || value >= r.min->getDouble()) && (!r.max || value <= r.max->getDouble())) return;
-    allowed += (allowed.empty() ? "" : ", ") + (r.min ? formatValue(*r.min) : std::string()) +
-               ".." + (r.max ? formatValue(*r.max) : std::string());
-  }
-  refuse(facts, shown + " is outside " + allowed);
 }
 
 // Case-insensitive in Windows-1252: ASCII and the Latin-1 letters.
@@ -141,19 +140,113 @@ std::string bitList(const CDDType& type, const std::string& language) {
   return list;
 }
 
+long long allBits(const CDDType& type) {
+  long long bits = 0;
+  for (int i = 0; i < type.bitEnumerators().Count(); ++i) {
+    bits |= type.bitEnumerators().getItem(i).getValue();
+  }
+  return bits;
+}
+
+bool isEnumerator(const CDDType& type, long long value) {
+  for (int i = 0; i < type.enumerators().Count(); ++i) {
+    if (type.enumerators().getItem(i).getValue() == value) return true;
+  }
+  return false;
+}
+
+// Why a representable value is not allowed. Each kind's texts are composed
+// here and nowhere else: the short mark shown beside a kept value and the
+// line that refuses an entered one.
+struct NotAllowed {
+  enum Kind { NotFinite, OutsideRanges, NotEnumerator, UndefinedBits } kind;
+  std::string ranges;  // "0..1500, 2000..3000" for OutsideRanges
+
+  std::string mark() const {
+    switch (kind) {
+      case NotFinite:
+        return "no finite number";
+      case OutsideRanges:
+        return "outside " + ranges;
+      case NotEnumerator:
+        return "not in the enumeration";
+      case UndefinedBits:
+        return "holds undefined bits";
+    }
+    return {};
+  }
+
+  std::string refusal(const std::string& shown, const CDDType& type,
+                      const std::string& language) const {
+    switch (kind) {
+      case NotFinite:
+        return shown + " is no finite number";
+      case OutsideRanges:
+        return shown + " is outside " + ranges;
+      case NotEnumerator:
+        return shown + " is none of " + enumeratorList(type, language);
+      case UndefinedBits:
+        return shown + " holds undefined bits; defined are " + bitList(type, language);
+    }
+    return {};
+  }
+};
+
+std::optional<NotAllowed> outsideRanges(const CDDType& type, double value) {
+  const std::vector<Range> ranges = rangesOf(type);
+  if (ranges.empty()) return std::nullopt;
+  std::string allowed;
+  for (const Range& r : ranges) {
+    if ((!r.min || value >= r.min->getDouble()) && (!r.max || value <= r.max->getDouble())) {
+      return std::nullopt;
+    }
+    allowed += (allowed.empty() ? "" : ", ") + (r.min ? formatValue(*r.min) : std::string()) +
+               ".." + (r.max ? formatValue(*r.max) : std::string());
+  }
+  return NotAllowed{NotAllowed::OutsideRanges, allowed};
+}
+
+std::optional<NotAllowed> integerNotAllowed(const CDDType& type, long long value) {
+  if (type.getType() == DDTYPE_ENUMERATED && type.enumerators().Count() > 0 &&
+      !isEnumerator(type, value)) {
+    return NotAllowed{NotAllowed::NotEnumerator, {}};
+  }
+  if (type.getType() == DDTYPE_BIT_ENUMERATED && type.bitEnumerators().Count() > 0 &&
+      (value & ~allBits(type)) != 0) {
+    return NotAllowed{NotAllowed::UndefinedBits, {}};
+  }
+  return outsideRanges(type, static_cast<double>(value));
+}
+
+std::optional<NotAllowed> realNotAllowed(const CDDType& type, double value) {
+  if (!std::isfinite(value)) return NotAllowed{NotAllowed::NotFinite, {}};
+  return outsideRanges(type, value);
+}
+
+// What a value of the store is not, by the type's kind; texts are allowed
+// whenever the type holds them.
+std::optional<NotAllowed> valueNotAllowed(const CDDType& type, const CDDCommonVariant& value) {
+  using T = CDDCommonVariant::Type;
+  const int kind = type.getType();
+  if ((kind == DDTYPE_FLOAT || kind == DDTYPE_DOUBLE) &&
+      (value.getType() == T::Double || value.getType() == T::Int || value.getType() == T::Long)) {
+    return realNotAllowed(type, value.getDouble());
+  }
+  if (isIntegerKind(kind) && (value.getType() == T::Int || value.getType() == T::Long)) {
+    return integerNotAllowed(type, value.getLong());
+  }
+  return std::nullopt;
+}
+
+// An enumerator's number (any number the type holds, for a representable
+// value) or its text.
 long long enumeratedValue(const VariableFacts& facts, const std::string& text,
                           const std::string& language) {
   const CDDType& type = *facts.type;
   const auto none = [&](const std::string& shown) {
-    refuse(facts, shown + " is none of " + enumeratorList(type, language));
+    refuse(facts, NotAllowed{NotAllowed::NotEnumerator, {}}.refusal(shown, type, language));
   };
-  if (looksLikeInteger(text)) {
-    const long long value = parseIntegerText(text, true);
-    for (int i = 0; i < type.enumerators().Count(); ++i) {
-      if (type.enumerators().getItem(i).getValue() == value) return value;
-    }
-    none(text);
-  }
+  if (looksLikeInteger(text)) return parseIntegerText(text, true);
   std::string wanted;
   try {
     wanted = folded(utf8ToWindows1252(text));
@@ -168,30 +261,11 @@ long long enumeratedValue(const VariableFacts& facts, const std::string& text,
   return 0;
 }
 
-long long allBits(const CDDType& type) {
-  long long bits = 0;
-  for (int i = 0; i < type.bitEnumerators().Count(); ++i) {
-    bits |= type.bitEnumerators().getItem(i).getValue();
-  }
-  return bits;
-}
-
-void checkBits(const VariableFacts& facts, long long value, const std::string& shown,
-               const std::string& language) {
-  if ((value & ~allBits(*facts.type)) != 0) {
-    refuse(facts, shown + " holds undefined bits; defined are " + bitList(*facts.type, language));
-  }
-}
-
 // A bit enumeration as a number or as names joined by '|'.
 long long bitEnumeratedValue(const VariableFacts& facts, const std::string& text,
                              const std::string& language) {
   const CDDType& type = *facts.type;
-  if (looksLikeInteger(text)) {
-    const long long value = parseIntegerText(text, false);
-    checkBits(facts, value, text, language);
-    return value;
-  }
+  if (looksLikeInteger(text)) return parseIntegerText(text, false);
   long long value = 0;
   size_t begin = 0;
   while (begin <= text.size()) {
@@ -217,45 +291,38 @@ long long bitEnumeratedValue(const VariableFacts& facts, const std::string& text
   return value;
 }
 
-// The value a session starts with (the module's default, or 0 where it gives
-// none) is a value of the variable whatever its type says (a signed byte
-// defaulting to 136, an enumeration without default): the host must be able
-// to keep what it started with.
-bool isStartingValue(const CDDType& type, long long value) {
-  const std::optional<CDDCommonVariant>& fallback = type.getDefaultValue();
-  if (!fallback) return value == 0;
-  return (fallback->getType() == CDDCommonVariant::Int ||
-          fallback->getType() == CDDCommonVariant::Long) &&
-         fallback->getLong() == value;
-}
-
 CDDCommonVariant checkedInteger(const VariableFacts& facts, long long value,
-                                const std::string& shown, const std::string& language) {
+                                const std::string& shown, const std::string& language,
+                                ValueCheck check) {
   const CDDType& type = *facts.type;
   const auto [low, high] = sizeBounds(type);
+  if (check == ValueCheck::Representable) {
+    const std::optional<long long> held = representedInteger(type, value);
+    if (!held) {
+      refuse(facts, shown + " does not fit the type (" + std::to_string(low) + ".." +
+                        std::to_string(high) + ")");
+    }
+    return integerVariant(*held);
+  }
   if (value < low || value > high) {
     refuse(facts, shown + " is outside " + std::to_string(low) + ".." + std::to_string(high));
   }
-  if (type.getType() == DDTYPE_ENUMERATED && type.enumerators().Count() > 0) {
-    bool listed = false;
-    for (int i = 0; i < type.enumerators().Count(); ++i) {
-      listed = listed || type.enumerators().getItem(i).getValue() == value;
-    }
-    if (!listed) refuse(facts, shown + " is none of " + enumeratorList(type, language));
+  if (const auto why = integerNotAllowed(type, value)) {
+    refuse(facts, why->refusal(shown, type, language));
   }
-  if (type.getType() == DDTYPE_BIT_ENUMERATED && type.bitEnumerators().Count() > 0) {
-    checkBits(facts, value, shown, language);
-  }
-  checkRanges(facts, static_cast<double>(value), shown);
   return integerVariant(value);
 }
 
-CDDCommonVariant checkedReal(const VariableFacts& facts, double value, const std::string& shown) {
-  if (!std::isfinite(value)) refuse(facts, shown + " is no finite number");
-  if (facts.type->getType() == DDTYPE_FLOAT && std::fabs(value) > FLT_MAX) {
+CDDCommonVariant checkedReal(const VariableFacts& facts, double value, const std::string& shown,
+                             ValueCheck check) {
+  if (facts.type->getType() == DDTYPE_FLOAT && std::isfinite(value) && std::fabs(value) > FLT_MAX) {
     refuse(facts, shown + " is outside the range of a 4-byte float");
   }
-  checkRanges(facts, value, shown);
+  if (check == ValueCheck::Allowed) {
+    if (const auto why = realNotAllowed(*facts.type, value)) {
+      refuse(facts, why->refusal(shown, *facts.type, "en"));
+    }
+  }
   return CDDCommonVariant(value);
 }
 
@@ -272,7 +339,8 @@ CDDCommonVariant checkedText(const VariableFacts& facts, const std::string& byte
 }  // namespace
 
 CDDCommonVariant checkedValueFromText(Session& session, const ItemEntry& variable,
-                                      const std::string& text, const std::string& language) {
+                                      const std::string& text, const std::string& language,
+                                      ValueCheck check) {
   const VariableFacts facts = factsOf(session, variable);
   if (facts.type == nullptr) refuse(facts, "the module gives it no type");
   const int kind = facts.type->getType();
@@ -280,15 +348,16 @@ CDDCommonVariant checkedValueFromText(Session& session, const ItemEntry& variabl
     switch (kind) {
       case DDTYPE_FLOAT:
       case DDTYPE_DOUBLE:
-        return checkedReal(facts, parseRealText(text), text);
+        return checkedReal(facts, parseRealText(text), text, check);
       case DDTYPE_ASCII:
         return checkedText(facts, utf8ToWindows1252(text));
       case DDTYPE_ENUMERATED:
         if (facts.type->enumerators().Count() == 0) break;
-        return checkedInteger(facts, enumeratedValue(facts, text, language), text, language);
+        return checkedInteger(facts, enumeratedValue(facts, text, language), text, language, check);
       case DDTYPE_BIT_ENUMERATED:
         if (facts.type->bitEnumerators().Count() == 0) break;
-        return checkedInteger(facts, bitEnumeratedValue(facts, text, language), text, language);
+        return checkedInteger(facts, bitEnumeratedValue(facts, text, language), text, language,
+                              check);
       default:
         break;
     }
@@ -296,14 +365,14 @@ CDDCommonVariant checkedValueFromText(Session& session, const ItemEntry& variabl
     const bool negative = !text.empty() && text[0] == '-' && looksLikeInteger(text) &&
                           parseIntegerText(text, true) < 0;
     const bool allowSign = kind == DDTYPE_INTEGER || negative;
-    return checkedInteger(facts, parseIntegerText(text, allowSign), text, language);
+    return checkedInteger(facts, parseIntegerText(text, allowSign), text, language, check);
   } catch (const ValueSyntaxError& e) {
     refuse(facts, e.what());
   }
 }
 
 CDDCommonVariant checkedValue(Session& session, const ItemEntry& variable,
-                              const CDDCommonVariant& value) {
+                              const CDDCommonVariant& value, ValueCheck check) {
   const VariableFacts facts = factsOf(session, variable);
   if (facts.type == nullptr) return value;
   const int kind = facts.type->getType();
@@ -318,15 +387,49 @@ CDDCommonVariant checkedValue(Session& session, const ItemEntry& variable,
     if (given != T::Double && given != T::Int && given != T::Long) {
       refuse(facts, "takes a number, not " + shown);
     }
-    return checkedReal(facts, value.getDouble(), shown);
+    return checkedReal(facts, value.getDouble(), shown, check);
   }
   if (isIntegerKind(kind)) {
     if (given != T::Int && given != T::Long) refuse(facts, "takes an integer, not " + shown);
-    // What the host saved from its start it must be able to load again.
-    if (isStartingValue(*facts.type, value.getLong())) return value;
-    return checkedInteger(facts, value.getLong(), shown, "en");
+    return checkedInteger(facts, value.getLong(), shown, "en", check);
   }
   return value;
+}
+
+std::optional<std::string> notAllowedReason(Session& session, const ItemEntry& variable,
+                                            const CDDCommonVariant& value) {
+  if (variable.kindCode != DDKIND_VARIABLE) return std::nullopt;
+  const VariableFacts facts = factsOf(session, variable);
+  return notAllowedReason(facts.type, value);
+}
+
+std::optional<std::string> notAllowedReason(const CDDType* type, const CDDCommonVariant& value) {
+  if (type == nullptr) return std::nullopt;
+  if (const auto why = valueNotAllowed(*type, value)) return why->mark();
+  return std::nullopt;
+}
+
+std::optional<std::string> notAllowedReason(Session& session, const std::string& name) {
+  const ItemEntry* item = session.find(name);
+  const CDDCommonVariant* value = session.values().find(name);
+  if (item == nullptr || value == nullptr) return std::nullopt;
+  return notAllowedReason(session, *item, *value);
+}
+
+std::string markedValue(const std::string& shown, const std::optional<std::string>& reason) {
+  return reason ? shown + " (" + *reason + ")" : shown;
+}
+
+std::optional<CDDCommonVariant> typedDefault(const CDDType& type) {
+  const std::optional<CDDCommonVariant>& given = type.getDefaultValue();
+  if (!given) return std::nullopt;
+  using T = CDDCommonVariant::Type;
+  if (!isIntegerKind(type.getType()) ||
+      (given->getType() != T::Int && given->getType() != T::Long)) {
+    return given;
+  }
+  const std::optional<long long> held = representedInteger(type, given->getLong());
+  return held ? integerVariant(*held) : given;
 }
 
 }  // namespace host

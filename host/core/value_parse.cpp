@@ -26,7 +26,8 @@ int hexDigit(char c) {
                          "integer (decimal or 0x hex)");
 }
 
-// Windows-1252 positions 0x80..0x9F; 0 marks the five it leaves undefined.
+// Windows-1252 positions 0x80..0x9F; 0 marks the five it leaves undefined,
+// which take the code point of the same number (U+0081 ...).
 constexpr std::array<char32_t, 32> kHighPositions = {
     0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
     0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
@@ -35,7 +36,8 @@ constexpr std::array<char32_t, 32> kHighPositions = {
 int windows1252ByteOf(char32_t cp) {
   if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) return static_cast<int>(cp);
   for (size_t k = 0; k < kHighPositions.size(); ++k) {
-    if (kHighPositions[k] != 0 && kHighPositions[k] == cp) return static_cast<int>(0x80 + k);
+    const char32_t own = kHighPositions[k] != 0 ? kHighPositions[k] : 0x80 + k;
+    if (own == cp) return static_cast<int>(0x80 + k);
   }
   return -1;
 }

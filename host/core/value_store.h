@@ -33,6 +33,11 @@ class ValueStore {
   uint64_t revision_ = 0;
 };
 
+// Which check a value entering the store passes (value_check.h):
+// representable (the type holds it) or allowed (also ranges, enumerations,
+// defined bits).
+enum class ValueCheck { Representable, Allowed };
+
 // The zero of a variable type code: 0.0 for floating point, "" for strings,
 // int 0 otherwise.
 CDDCommonVariant zeroOfType(int typeCode);

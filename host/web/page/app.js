@@ -342,6 +342,7 @@ function fillRow(row, p, menuReadOnly) {
   if (readOnly) marks.push(el('span', { title: reason }, reason));
   if (p.valid === false && !readOnly) marks.push(el('span', {}, t('not valid now')));
   if (online && p.deviceError) marks.push(el('span', { class: 'error' }, p.deviceError));
+  if (shown.not_allowed) marks.push(el('span', { class: 'mark-not-allowed', title: t('kept as the device holds it; an edit needs an allowed value') }, t('not allowed: {0}', shown.not_allowed)));
   if (!online && p.changedOffline) marks.push(el('span', { class: 'mark-changed', title: t('changed offline, not yet written to the device') }, `● ${t('changed')}`));
   if (online && p.differsFromDevice) marks.push(el('span', { class: 'mark-differs', title: t('offline value: {0}', p.shownValue) }, t('≠ project')));
   row.querySelector('.marks').replaceChildren(...marks.flatMap((m, i) => (i ? [' ', m] : [m])));
@@ -358,6 +359,9 @@ function makeEditor(p, shown, readOnly, reason, row) {
   if (p.enumerators) {
     const select = el('select', { id, 'aria-label': p.label, disabled: readOnly, title: readOnly ? reason : undefined,
       onchange: (e) => commit(e.target.value) });
+    // A kept value no enumerator names stays visible as it is, not as the
+    // first choice; it cannot be chosen again.
+    if (shown.not_allowed) select.append(el('option', { value: '', disabled: true, selected: true }, shown.shownValue));
     for (const choice of p.enumerators)
       select.append(el('option', { value: String(choice.value), title: choice.help, selected: String(choice.value) === shown.text }, choice.text));
     return select;
@@ -547,7 +551,7 @@ function showTransferState(job) {
   const r = job.result;
   const label = t(transferLabel(job.kind));
   if (r.error) return result.replaceChildren(el('p', { role: 'alert' }, t('{0} failed: {1}', label, r.error)));
-  const cell = (value) => el('td', { text: value == null ? '–' : String(Object.values(value)[0]) });
+  const cell = (value, notAllowed) => el('td', { text: value == null ? '–' : String(Object.values(value)[0]) + (notAllowed ? ` (${notAllowed})` : '') });
   let summary;
   let rows = [];
   if (job.kind === 'compare') {
@@ -555,7 +559,8 @@ function showTransferState(job) {
     summary = differing.length ? t('{0} of {1} parameters differ', differing.length, r.parameters.length)
       : t('No difference between project and device ({0} parameters)', r.parameters.length);
     rows = differing.map((p) => el('tr', {}, el('td', { text: p.label || p.name, title: p.name }),
-      cell(p.offline), p.error ? el('td', { class: 'error', text: p.error }) : cell(p.device)));
+      cell(p.offline, p.not_allowed && p.not_allowed.offline),
+      p.error ? el('td', { class: 'error', text: p.error }) : cell(p.device, p.not_allowed && p.not_allowed.device)));
   } else {
     summary = t(r.ok ? '{0}: done ({1} parameters)' : '{0}: failure reported ({1} parameters)', label, r.moved.length);
     rows = [...r.moved.map((name) => el('tr', {}, el('td', { text: name }), el('td', { text: t('transferred') }), el('td'))),
