@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "host/core/errors.h"
+#include "host/core/host_words.h"
 #include "host/core/human_output.h"
 #include "host/core/text.h"
 #include "host/core/value_parse.h"
@@ -21,14 +22,17 @@ namespace {
 // What the module says of a variable now: its type as calculated at the
 // current values (ranges and choices may depend on them).
 struct VariableFacts {
-  std::string name;  // UTF-8, for messages
+  std::string name;             // UTF-8, for messages
+  std::string language = "en";  // of the reason after the name
   std::unique_ptr<CDDObject> object;
   const CDDType* type = nullptr;
 };
 
-VariableFacts factsOf(Session& session, const ItemEntry& variable) {
+VariableFacts factsOf(Session& session, const ItemEntry& variable,
+                      const std::string& language = "en") {
   VariableFacts facts;
   facts.name = cp1252ToUtf8(variable.name);
+  facts.language = language;
   if (variable.kindCode != DDKIND_VARIABLE) {
     throw UsageError("'" + facts.name + "' is no variable of this device");
   }
@@ -40,8 +44,11 @@ VariableFacts factsOf(Session& session, const ItemEntry& variable) {
   return facts;
 }
 
-[[noreturn]] void refuse(const VariableFacts& facts, const std::string& why) {
-  throw UsageError(facts.name + ": " + why);
+// The refusal names the variable as the caller knows it; the reason after it
+// is said in the chosen language (`pattern` is the English form).
+[[noreturn]] void refuse(const VariableFacts& facts, const char* pattern,
+                         const std::vector<std::string>& args = {}) {
+  throw UsageError(facts.name + ": " + hostWord(facts.language, pattern, args));
 }
 
 bool isIntegerKind(int type) {
@@ -95,7 +102,7 @@ void checkRanges(const VariableFacts& facts, double value, const std::string& sh
     allowed += (allowed.empty() ? "" : ", ") + (r.min ? formatValue(*r.min) : std::string()) +
                ".." + (r.max ? formatValue(*r.max) : std::string());
   }
-  refuse(facts, shown + " is outside " + allowed);
+  refuse(facts, "{0} is outside {1}", {shown, allowed});
 }
 
 // Case-insensitive in Windows-1252: ASCII and the Latin-1 letters.
@@ -145,7 +152,7 @@ long long enumeratedValue(const VariableFacts& facts, const std::string& text,
                           const std::string& language) {
   const CDDType& type = *facts.type;
   const auto none = [&](const std::string& shown) {
-    refuse(facts, shown + " is none of " + enumeratorList(type, language));
+    refuse(facts, "{0} is none of {1}", {shown, enumeratorList(type, language)});
   };
   if (looksLikeInteger(text)) {
     const long long value = parseIntegerText(text, true);
@@ -179,7 +186,8 @@ long long allBits(const CDDType& type) {
 void checkBits(const VariableFacts& facts, long long value, const std::string& shown,
                const std::string& language) {
   if ((value & ~allBits(*facts.type)) != 0) {
-    refuse(facts, shown + " holds undefined bits; defined are " + bitList(*facts.type, language));
+    refuse(facts, "{0} holds undefined bits; defined are {1}",
+           {shown, bitList(*facts.type, language)});
   }
 }
 
@@ -211,7 +219,7 @@ long long bitEnumeratedValue(const VariableFacts& facts, const std::string& text
         found = true;
       }
     }
-    if (!found) refuse(facts, quotedText(part) + " is none of " + bitList(type, language));
+    if (!found) refuse(facts, "{0} is none of {1}", {quotedText(part), bitList(type, language)});
     begin = end + 1;
   }
   return value;
@@ -234,14 +242,14 @@ CDDCommonVariant checkedInteger(const VariableFacts& facts, long long value,
   const CDDType& type = *facts.type;
   const auto [low, high] = sizeBounds(type);
   if (value < low || value > high) {
-    refuse(facts, shown + " is outside " + std::to_string(low) + ".." + std::to_string(high));
+    refuse(facts, "{0} is outside {1}", {shown, std::to_string(low) + ".." + std::to_string(high)});
   }
   if (type.getType() == DDTYPE_ENUMERATED && type.enumerators().Count() > 0) {
     bool listed = false;
     for (int i = 0; i < type.enumerators().Count(); ++i) {
       listed = listed || type.enumerators().getItem(i).getValue() == value;
     }
-    if (!listed) refuse(facts, shown + " is none of " + enumeratorList(type, language));
+    if (!listed) refuse(facts, "{0} is none of {1}", {shown, enumeratorList(type, language)});
   }
   if (type.getType() == DDTYPE_BIT_ENUMERATED && type.bitEnumerators().Count() > 0) {
     checkBits(facts, value, shown, language);
@@ -251,9 +259,9 @@ CDDCommonVariant checkedInteger(const VariableFacts& facts, long long value,
 }
 
 CDDCommonVariant checkedReal(const VariableFacts& facts, double value, const std::string& shown) {
-  if (!std::isfinite(value)) refuse(facts, shown + " is no finite number");
+  if (!std::isfinite(value)) refuse(facts, "{0} is no finite number", {shown});
   if (facts.type->getType() == DDTYPE_FLOAT && std::fabs(value) > FLT_MAX) {
-    refuse(facts, shown + " is outside the range of a 4-byte float");
+    refuse(facts, "{0} is outside the range of a 4-byte float", {shown});
   }
   checkRanges(facts, value, shown);
   return CDDCommonVariant(value);
@@ -263,8 +271,8 @@ CDDCommonVariant checkedText(const VariableFacts& facts, const std::string& byte
   if (bytes1252.find('\0') != std::string::npos) refuse(facts, "the text holds a NUL character");
   const std::optional<int> size = facts.type->getSize();
   if (size && static_cast<int>(bytes1252.size()) > *size) {
-    refuse(facts, "the text is " + std::to_string(bytes1252.size()) + " characters long, at most " +
-                      std::to_string(*size) + " are allowed");
+    refuse(facts, "the text is {0} characters long, at most {1} are allowed",
+           {std::to_string(bytes1252.size()), std::to_string(*size)});
   }
   return CDDCommonVariant(CStrPP(bytes1252));
 }
@@ -273,7 +281,7 @@ CDDCommonVariant checkedText(const VariableFacts& facts, const std::string& byte
 
 CDDCommonVariant checkedValueFromText(Session& session, const ItemEntry& variable,
                                       const std::string& text, const std::string& language) {
-  const VariableFacts facts = factsOf(session, variable);
+  const VariableFacts facts = factsOf(session, variable, language);
   if (facts.type == nullptr) refuse(facts, "the module gives it no type");
   const int kind = facts.type->getType();
   try {
@@ -298,7 +306,7 @@ CDDCommonVariant checkedValueFromText(Session& session, const ItemEntry& variabl
     const bool allowSign = kind == DDTYPE_INTEGER || negative;
     return checkedInteger(facts, parseIntegerText(text, allowSign), text, language);
   } catch (const ValueSyntaxError& e) {
-    refuse(facts, e.what());
+    refuse(facts, e.pattern().c_str(), e.args());
   }
 }
 
@@ -311,17 +319,17 @@ CDDCommonVariant checkedValue(Session& session, const ItemEntry& variable,
   using T = CDDCommonVariant::Type;
   const T given = value.getType();
   if (kind == DDTYPE_ASCII) {
-    if (given != T::String) refuse(facts, "takes a text, not " + shown);
+    if (given != T::String) refuse(facts, "takes a text, not {0}", {shown});
     return checkedText(facts, value.getString().bytes());
   }
   if (kind == DDTYPE_FLOAT || kind == DDTYPE_DOUBLE) {
     if (given != T::Double && given != T::Int && given != T::Long) {
-      refuse(facts, "takes a number, not " + shown);
+      refuse(facts, "takes a number, not {0}", {shown});
     }
     return checkedReal(facts, value.getDouble(), shown);
   }
   if (isIntegerKind(kind)) {
-    if (given != T::Int && given != T::Long) refuse(facts, "takes an integer, not " + shown);
+    if (given != T::Int && given != T::Long) refuse(facts, "takes an integer, not {0}", {shown});
     // What the host saved from its start it must be able to load again.
     if (isStartingValue(*facts.type, value.getLong())) return value;
     return checkedInteger(facts, value.getLong(), shown, "en");
