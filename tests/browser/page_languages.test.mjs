@@ -92,8 +92,13 @@ async function checkWords(lang, step, where = page) {
   assert.deepEqual(named, [], `${lang}, ${step}: item names in\n${text}`);
 }
 
+// The session's project and device in a folder of its own, apart from any
+// other test's server.
+let work;
 async function startServer() {
-  server = spawn(ddhost, ['serve', '--listen', '127.0.0.1:0'], { stdio: ['ignore', 'pipe', 'inherit'] });
+  work = mkdtempSync(join(tmpdir(), 'ddhost-languages-'));
+  server = spawn(ddhost, ['--project', join(work, 'p.json'), '--device-file', join(work, 'd.json'),
+    'serve', '--listen', '127.0.0.1:0'], { cwd: work, stdio: ['ignore', 'pipe', 'inherit'] });
   return new Promise((resolve, reject) => {
     let out = '';
     server.stdout.on('data', (chunk) => {
@@ -133,6 +138,7 @@ after(async () => {
     await ended;
   }
   if (profile) rmSync(profile, { recursive: true, force: true });
+  if (work) rmSync(work, { recursive: true, force: true });
 });
 
 // The language chosen, and the device's main menu shown.
