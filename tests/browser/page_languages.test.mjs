@@ -142,9 +142,11 @@ after(async () => {
 });
 
 // The language chosen, and the device's main menu shown.
-async function chooseLanguage(lang, offlineWords) {
+async function chooseLanguage(lang, offlineWords, procedures) {
   await page.selectOption('#language', lang);
   await page.locator('#connection').filter({ hasText: offlineWords }).waitFor();
+  // The navigation is built anew in the language before it is used.
+  await page.locator('#nav').getByRole('button', { name: procedures, exact: true }).waitFor();
   await page.locator('#nav button').first().click();
   await page.locator('.param .editor').first().filter({ hasNotText: '…' }).waitFor();
 }
@@ -156,7 +158,7 @@ async function goOnline() {
 }
 
 test('a German session shows no English host word and no item name', async () => {
-  await chooseLanguage('de', 'Offline: Projektwerte');
+  await chooseLanguage('de', 'Offline: Projektwerte', 'Prozeduren');
   await checkWords('de', 'offline menu');
   await shot('de-01-offline');
   await page.getByRole('tab', { name: 'Standard Ansicht (herstellerspezifische Tabelle)' }).click();
@@ -230,6 +232,21 @@ test('a German session shows no English host word and no item name', async () =>
   await page.locator('#modal-ok').click();
   await page.locator('#modal-back').waitFor({ state: 'hidden' });
 
+  // A method's entry field is titled by the variable's label; a refused
+  // entry is explained in German.
+  await page.locator('[data-method="method_phys_factory_reset_device_specific"]').click();
+  await page.locator('#modal-edit:not([hidden])').waitFor();
+  await page.locator('#modal-input').fill('abc');
+  await page.locator('#modal-ok').click();
+  await page.locator('#modal-error').filter({ hasText: 'keine' }).waitFor();
+  assert.notEqual(await page.locator('#modal-variable').textContent(), 'phys_factory_reset');
+  await checkWords('de', 'method entry');
+  await shot('de-08b-method-entry');
+  await page.locator('#modal-abort').click();
+  await page.locator('#modal-text').filter({ hasText: 'Abgebrochen' }).waitFor();
+  await page.locator('#modal-ok').click();
+  await page.locator('#modal-back').waitFor({ state: 'hidden' });
+
   await page.getByRole('button', { name: 'Diagnose' }).click();
   await page.locator('#content .trend .uplot canvas').waitFor();
   await checkWords('de', 'diagnosis and trend');
@@ -252,7 +269,7 @@ for (const [lang, offline, online, transfers, procedures, diagnosis] of [
   ['es', 'Fuera de línea: valores del proyecto', 'conectado', 'Transferencias', 'Procedimientos', 'Diagnóstico'],
 ]) {
   test(`the host's words in ${lang}`, async () => {
-    await chooseLanguage(lang, offline);
+    await chooseLanguage(lang, offline, procedures);
     await checkWords(lang, 'offline menu');
     await goOnline();
     await page.locator('#connection').filter({ hasText: online }).waitFor();

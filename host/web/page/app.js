@@ -67,8 +67,9 @@ async function loadIdentity() {
 
 // ---- navigation from the module's entry menus
 async function buildNav() {
-  const nav = $('nav');
-  nav.replaceChildren();
+  // Built apart and put in place at once: two builds that overlap (a new
+  // language while the view changes) must not both add their entries.
+  const nav = document.createDocumentFragment();
   const entries = ui.identity.entryMenus;
   const main = ui.mode === 'online' ? entries.online : entries.offline;
   const item = (label, view, accessKey) => {
@@ -89,6 +90,7 @@ async function buildNav() {
   nav.append(item(t('Diagnosis'), { kind: 'diagnosis' }));
   nav.append(item(t('Transfers'), { kind: 'transfers' }));
   nav.append(item(t('Procedures'), { kind: 'procedures' }));
+  $('nav').replaceChildren(nav);
   $('mode-offline').textContent = t('Offline');
   $('mode-online').textContent = t('Online');
   $('help-link').textContent = t('Help');
