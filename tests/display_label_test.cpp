@@ -33,6 +33,10 @@ TEST(DisplayLabel, ResolvesAcceleratorMarksAndFallsBackToAReadableName) {
       {"", "en", "Tab_s_HV_calibration_online", "HV calibration online", ""},
       {"", "en", "method_set_status_limit_func1_DI", "Set status limit func1 DI", ""},
       {"&", "en", "OnlineDialog_reset", "Reset", ""},
+      // A label that repeats the name is no label.
+      {"GetNumericSoftwareRevision", "de", "GetNumericSoftwareRevision",
+       "Get Numeric Software Revision", ""},
+      {"pre_edit_CommParam", "en", "pre_edit_CommParam", "Pre edit Comm Param", ""},
   };
   for (const Case& c : cases) {
     const host::DisplayLabel shown = host::displayLabel(c.label, c.language, c.name);

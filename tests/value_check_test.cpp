@@ -89,8 +89,9 @@ TEST_F(ValueCheckTest, TextsAreCheckedAgainstTypeSizeRangeAndChoices) {
       {"func1_DI_target_mode", "0x80", "en", "128", true},
       {"func1_DI_target_mode", "MANUAL", "en",
        "'MANUAL' is none of AUTO (8), MAN (16), Out of Service (O/S) (128)", false},
+      // The reason is said in the chosen language, choices and all.
       {"func1_DI_target_mode", "MANUAL", "de",
-       "'MANUAL' is none of AUTO (8), MAN (16), Au\xc3\x9f"
+       "'MANUAL' ist keiner der Werte AUTO (8), MAN (16), Au\xc3\x9f"
        "er Betrieb (O/S) (128)",
        false},
       // Bit enumerations: only defined bits, by number or A|B.

@@ -82,7 +82,10 @@ std::string readableName(const std::string& itemName) {
 DisplayLabel displayLabel(const std::string& label, const std::string& language,
                           const std::string& itemName) {
   DisplayLabel shown = withoutAccelerator(displayText(label, language));
-  if (isBlank(shown.text)) return {readableName(itemName), ""};
+  // A label that only repeats the item's name is no title for a person.
+  if (isBlank(shown.text) || shown.text == cp1252ToUtf8(itemName)) {
+    return {readableName(itemName), ""};
+  }
   return shown;
 }
 

@@ -1,7 +1,8 @@
 // What a person sees as an item's title. The module's labels follow the
 // desktop convention: "&" marks the next letter as the access key
 // ("&Download Menu"), "&&" stands for one "&". A label that is empty or
-// blank falls back to a name a person can read, never the raw identifier.
+// blank, or only repeats the item's name, falls back to a name a person can
+// read, never the raw identifier.
 #pragma once
 
 #include <string>

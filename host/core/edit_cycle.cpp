@@ -39,7 +39,7 @@ class EditOne {
       return refuse("no variable of this device");
     }
     const EffectiveAccess access = effectiveAccess(env_.session, *entry, false, env_.language);
-    if (!access.valid || access.handlingReadOnly) return refuse(access.reason);
+    if (!access.valid || access.handlingReadOnly) return refuse(access.humanReason());
     CDDCommonVariant value;
     try {
       value = checkedValueFromText(env_.session, *entry, request_.text, env_.language);

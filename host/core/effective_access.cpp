@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "host/core/display_label.h"
+#include "host/core/host_words.h"
 #include "host/core/text.h"
 #include "host/core/variable_text.h"
 
@@ -96,6 +98,34 @@ std::string whileClause(Session& session, const std::vector<std::string>& names,
   return clause;
 }
 
+// "Schreibverriegelung 5672 ist und ...": each deciding variable by its label
+// with its value as the page shows it, in the chosen language; "" when
+// nothing decides.
+std::string shownCondition(Session& session, const std::vector<std::string>& names,
+                           const std::string& language) {
+  std::string condition;
+  for (const std::string& name : names) {
+    const ItemEntry* entry = session.find(name);
+    const auto value = session.values().get(name);
+    if (entry == nullptr || !value) continue;
+    const std::unique_ptr<CDDObject> object = session.calculate(*entry);
+    const CDDVariable& decider = *object->CastToVariable();
+    const std::string label =
+        displayLabel(decider.getLabel() ? decider.getLabel()->bytes() : "", language, name).text;
+    const std::string part =
+        hostWord(language, "{0} is {1}", {label, shownValue(decider, *value, language)});
+    condition = condition.empty() ? part : hostWord(language, "{0} and {1}", {condition, part});
+  }
+  return condition;
+}
+
+std::string shownReason(Session& session, const char* alone, const char* withCondition,
+                        const std::vector<std::string>& names, const std::string& language) {
+  const std::string condition = shownCondition(session, names, language);
+  return condition.empty() ? hostWord(language, alone)
+                           : hostWord(language, withCondition, {condition});
+}
+
 }  // namespace
 
 EffectiveAccess effectiveAccess(Session& session, const ItemEntry& variable, bool menuReadOnly,
@@ -103,6 +133,7 @@ EffectiveAccess effectiveAccess(Session& session, const ItemEntry& variable, boo
   Trace::Suspend quiet(session.trace());
   EffectiveAccess access;
   access.menuReadOnly = menuReadOnly;
+  access.english = language == "en";
 
   std::vector<std::string> validityDepends;
   {
@@ -126,12 +157,17 @@ EffectiveAccess effectiveAccess(Session& session, const ItemEntry& variable, boo
   access.writable = access.valid && !access.handlingReadOnly && !access.menuReadOnly;
   if (!access.valid) {
     access.reason = "invalid" + whileClause(session, validityDepends, language);
+    access.shownReason =
+        shownReason(session, "invalid", "invalid while {0}", validityDepends, language);
     access.dependsOn = validityDepends;
   } else if (access.handlingReadOnly) {
     access.reason = "read-only" + whileClause(session, handlingDepends, language);
+    access.shownReason =
+        shownReason(session, "read-only", "read-only while {0}", handlingDepends, language);
     access.dependsOn = handlingDepends;
   } else if (access.menuReadOnly) {
     access.reason = "read-only in this menu";
+    access.shownReason = hostWord(language, access.reason);
   }
   return access;
 }

@@ -20,6 +20,15 @@ struct EffectiveAccess {
   // (>0,7 g/cm3)", "read-only while phys_write_locking is 0", "read-only",
   // "read-only in this menu".
   std::string reason;
+  // The same for a person, in the chosen language: the deciding variables
+  // by their labels, their values as shown ("schreibgeschützt, solange
+  // Schreibverriegelung 5672 ist").
+  std::string shownReason;
+  // What a person reads on the command line: the English reason keeps the
+  // variables' names (the tables list them by name), other languages the
+  // shown reason.
+  const std::string& humanReason() const { return english ? reason : shownReason; }
+  bool english = true;
   // The variables the answer depends on (Windows-1252 names).
   std::vector<std::string> dependsOn;
 };

@@ -7,7 +7,9 @@
 #include <sstream>
 
 #include "host/core/display_label.h"
+#include "host/core/host_words.h"
 #include "host/core/human_output.h"
+#include "host/core/item_label.h"
 #include "host/core/text.h"
 #include "host/core/value_store.h"
 
@@ -20,8 +22,8 @@ bool isAuxiliary(const std::string& name) {
   return name.rfind("_", 0) == 0;
 }
 
-// The kind of value, in a user's words.
-std::string valueKind(int typeCode) {
+// The kind of value, in a user's words (English; host_words.h translates).
+const char* valueKind(int typeCode) {
   switch (typeCode) {
     case DDTYPE_FLOAT:
     case DDTYPE_DOUBLE:
@@ -42,9 +44,16 @@ std::string valueKind(int typeCode) {
   }
 }
 
+const char* blockKind(const std::optional<enumDDBlockType>& type) {
+  if (type == DDBLOCK_PHYSICAL) return "Physical Block";
+  if (type == DDBLOCK_TRANSDUCER) return "Transducer Block";
+  if (type == DDBLOCK_FUNCTION) return "Function Block";
+  return "Block";
+}
+
 class Page {
  public:
-  Page(Session& session, std::string language) : language_(std::move(language)) {
+  Page(Session& session, std::string language) : session_(session), language_(std::move(language)) {
     for (const ItemEntry& entry : session.items()) entries_.push_back(&entry);
     std::sort(entries_.begin(), entries_.end(),
               [](const ItemEntry* a, const ItemEntry* b) { return a->id < b->id; });
@@ -86,6 +95,8 @@ class Page {
     return htmlText(displayText(bytes.bytes(), language_));
   }
   std::string name(const std::string& bytes) const { return htmlText(cp1252ToUtf8(bytes)); }
+  // The host's own word in the page's language.
+  std::string word(const char* english) const { return htmlText(hostWord(language_, english)); }
 
   // The item's label, or its name when the module gives none.
   std::string labelOf(const std::string& item) const {
@@ -96,9 +107,12 @@ class Page {
       if (auto* v = object.CastToVariable()) label = v->getLabel();
       if (auto* m = object.CastToMenu()) label = m->getLabel();
       if (auto* m = object.CastToMethod()) label = m->getLabel();
-      if (label) return htmlText(displayLabel(label->bytes(), language_, item).text);
+      if (label) {
+        const std::string shown = displayLabel(label->bytes(), language_, item).text;
+        if (shown != readableName(item)) return htmlText(shown);
+      }
     }
-    return htmlText(readableName(item));
+    return htmlText(readableItemName(session_, item));
   }
 
   std::string link(const std::string& item, const std::string& shown) const {
@@ -107,8 +121,8 @@ class Page {
   }
 
   void heading(const std::string& item) {
-    out_ << "<section id=\"" << name(item) << "\">\n<h3>" << labelOf(item) << " <code>"
-         << name(item) << "</code></h3>\n";
+    // The name stays the anchor; a person reads the label.
+    out_ << "<section id=\"" << name(item) << "\">\n<h3>" << labelOf(item) << "</h3>\n";
   }
 
   void help(const std::optional<CStrPP>& help) {
@@ -134,10 +148,10 @@ class Page {
         {"Description version", "versionB"},
         {"Created", "creationDate"},
     };
-    out_ << "<h2>Identity</h2>\n<table>\n";
+    out_ << "<h2>" << word("Identity") << "</h2>\n<table>\n";
     for (const auto& [label, key] : rows) {
       const nlohmann::json& value = info[key];
-      out_ << "<tr><th>" << label << "</th><td>"
+      out_ << "<tr><th>" << word(label) << "</th><td>"
            << htmlText(value.is_string() ? value.get<std::string>() : value.dump());
       if (std::string(key) == "identNumber") {
         std::ostringstream hex;
@@ -150,7 +164,7 @@ class Page {
   }
 
   void entryMenus(const nlohmann::json& info) {
-    out_ << "<h2>Where to start</h2>\n<ul>\n";
+    out_ << "<h2>" << word("Where to start") << "</h2>\n<ul>\n";
     std::map<int, std::string> byCode;
     for (const auto& [code, item] : info["wellKnownItemNames"].items()) {
       byCode[std::stoi(code)] = utf8ToCp1252(item.get<std::string>());
@@ -164,29 +178,33 @@ class Page {
   }
 
   void blocks() {
-    out_ << "<h2>Blocks</h2>\n<table>\n<tr><th>Block</th><th>Number</th></tr>\n";
-    forEach(DDKIND_BLOCK, [&](const ItemEntry& entry, CDDObject& object) {
+    out_ << "<h2>" << word("Blocks") << "</h2>\n<table>\n<tr><th>" << word("Block") << "</th><th>"
+         << word("Number") << "</th></tr>\n";
+    forEach(DDKIND_BLOCK, [&](const ItemEntry&, CDDObject& object) {
       const CDDBlock* block = object.CastToBlock();
-      out_ << "<tr><td>" << name(entry.name) << "</td><td>"
+      out_ << "<tr><td>" << word(blockKind(block->getType())) << "</td><td>"
            << (block->getNumber() ? std::to_string(*block->getNumber()) : "") << "</td></tr>\n";
     });
     out_ << "</table>\n";
   }
 
   void parameters() {
-    out_ << "<h2>Parameters</h2>\n";
+    out_ << "<h2>" << word("Parameters") << "</h2>\n";
     forEach(DDKIND_VARIABLE, [&](const ItemEntry& entry, CDDObject& object) {
       const CDDVariable& v = *object.CastToVariable();
       heading(entry.name);
       help(v.getHelp());
       out_ << "<table>\n";
       const CDDType* type = v.getTypeInfo();
-      if (type) out_ << "<tr><th>Kind</th><td>" << valueKind(type->getType()) << "</td></tr>\n";
-      if (v.getConstantUnit() && v.getConstantUnit()->Length() > 0)
-        out_ << "<tr><th>Unit</th><td>" << text(*v.getConstantUnit()) << "</td></tr>\n";
-      if (const auto write = v.getHandling(DDHANDLING_WRITE))
-        out_ << "<tr><th>Access</th><td>" << (*write ? "read and write" : "read only")
+      if (type)
+        out_ << "<tr><th>" << word("Kind") << "</th><td>" << word(valueKind(type->getType()))
              << "</td></tr>\n";
+      if (v.getConstantUnit() && v.getConstantUnit()->Length() > 0)
+        out_ << "<tr><th>" << word("Unit") << "</th><td>" << text(*v.getConstantUnit())
+             << "</td></tr>\n";
+      if (const auto write = v.getHandling(DDHANDLING_WRITE))
+        out_ << "<tr><th>" << word("Access") << "</th><td>"
+             << word(*write ? "read and write" : "read only") << "</td></tr>\n";
       if (type) limits(*type);
       out_ << "</table>\n";
       if (type) enumerations(*type);
@@ -198,18 +216,19 @@ class Page {
     const auto& low = type.getMinValues();
     const auto& high = type.getMaxValues();
     if (low.count(0) || high.count(0)) {
-      out_ << "<tr><th>Range</th><td>" << htmlText(low.count(0) ? formatValue(low.at(0)) : "")
-           << " &ndash; " << htmlText(high.count(0) ? formatValue(high.at(0)) : "")
-           << "</td></tr>\n";
+      out_ << "<tr><th>" << word("Range") << "</th><td>"
+           << htmlText(low.count(0) ? formatValue(low.at(0)) : "") << " &ndash; "
+           << htmlText(high.count(0) ? formatValue(high.at(0)) : "") << "</td></tr>\n";
     }
     if (type.getDefaultValue())
-      out_ << "<tr><th>Default</th><td>" << htmlText(formatValue(*type.getDefaultValue()))
-           << "</td></tr>\n";
+      out_ << "<tr><th>" << word("Default") << "</th><td>"
+           << htmlText(formatValue(*type.getDefaultValue())) << "</td></tr>\n";
   }
 
   void enumerations(const CDDType& type) {
     if (type.enumerators().Count() == 0 && type.bitEnumerators().Count() == 0) return;
-    out_ << "<table>\n<tr><th>Value</th><th>Meaning</th></tr>\n";
+    out_ << "<table>\n<tr><th>" << word("Value") << "</th><th>" << word("Meaning")
+         << "</th></tr>\n";
     for (int i = 0; i < type.enumerators().Count(); ++i) {
       const CDDEnumerator& e = type.enumerators().getItem(i);
       out_ << "<tr><td>" << e.getValue() << "</td><td>" << text(e.getDescription())
@@ -225,7 +244,7 @@ class Page {
   }
 
   void menus() {
-    out_ << "<h2>Menus</h2>\n";
+    out_ << "<h2>" << word("Menus") << "</h2>\n";
     forEach(DDKIND_MENU, [&](const ItemEntry& entry, CDDObject& object) {
       const CDDMenu& menu = *object.CastToMenu();
       heading(entry.name);
@@ -249,7 +268,7 @@ class Page {
   }
 
   void procedures() {
-    out_ << "<h2>Procedures</h2>\n";
+    out_ << "<h2>" << word("Procedures") << "</h2>\n";
     forEach(DDKIND_METHOD, [&](const ItemEntry& entry, CDDObject& object) {
       heading(entry.name);
       help(object.CastToMethod()->getHelp());
@@ -257,6 +276,7 @@ class Page {
     });
   }
 
+  Session& session_;
   std::string language_;
   std::vector<const ItemEntry*> entries_;
   std::map<std::string, std::unique_ptr<CDDObject>> objects_;

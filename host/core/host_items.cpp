@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "host/core/errors.h"
+#include "host/core/host_words.h"
 
 namespace host {
 
@@ -13,11 +14,11 @@ namespace {
 constexpr const char* kCommunicationDialogs[] = {"OfflineDialog_Communication_Params",
                                                  "OfflineDialog_CommErrorHandling"};
 
-MenuNode busAddressNode(const HostSettings& settings) {
+MenuNode busAddressNode(const HostSettings& settings, const std::string& language) {
   MenuNode node;
   node.name = kBusAddressName;
   node.kindCode = DDKIND_VARIABLE;
-  node.label = "Bus address";
+  node.label = hostWord(language, "Bus address");
   node.value = CDDCommonVariant(settings.busAddress);
   node.shownValue = std::to_string(settings.busAddress);
   node.effective = EffectiveAccess{};
@@ -50,9 +51,9 @@ MenuNode communicationMenu(Session& session, const HostSettings& settings,
   MenuNode menu;
   menu.name = kCommunicationMenuName;
   menu.kindCode = DDKIND_MENU;
-  menu.label = language == "de" ? "Kommunikation" : "Communication";
+  menu.label = hostWord(language, "Communication");
   menu.access = DDACCESS_OFFLINE;
-  menu.children.push_back(busAddressNode(settings));
+  menu.children.push_back(busAddressNode(settings, language));
   for (const char* name : kCommunicationDialogs) {
     if (const ItemEntry* dialog = session.find(name)) {
       menu.children.push_back(buildMenuTree(session, *dialog, language));

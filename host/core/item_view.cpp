@@ -159,7 +159,10 @@ json parameterView(const ViewSources& sources, const ItemEntry& entry) {
   const EffectiveAccess access = effectiveAccess(session, entry, false, language);
   out["valid"] = access.valid;
   out["writable"] = access.writable;
-  if (!access.writable) out["reason"] = access.reason;
+  if (!access.writable) {
+    out["reason"] = access.reason;
+    out["shownReason"] = access.shownReason;
+  }
   out["allowed"] = allowedValues(v, language);
   const std::optional<CDDCommonVariant> value = session.values().get(entry.name);
   if (value) out.update(valueJson(v, *value, language));

@@ -118,7 +118,7 @@ void collect(const MenuNode& node, const std::string& indent, std::vector<Line>&
               title == child.name ? "" : child.name};
     if (child.kindCode == DDKIND_METHOD) line.value = "▶ method";
     if (child.readOnly) line.mark = "read-only";
-    if (child.effective && !child.effective->writable) line.mark = child.effective->reason;
+    if (child.effective && !child.effective->writable) line.mark = child.effective->humanReason();
     // A submenu is marked where its access differs from the menu holding it.
     if (child.access && node.access && *child.access != *node.access) {
       line.mark = accessName(*child.access);

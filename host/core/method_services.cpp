@@ -4,7 +4,9 @@
 #include <stdexcept>
 #include <utility>
 
+#include "host/core/host_words.h"
 #include "host/core/human_output.h"
+#include "host/core/item_label.h"
 #include "host/core/text.h"
 #include "host/core/value_check.h"
 
@@ -97,7 +99,10 @@ bool HostMethodServices::IsAbortRequested() {
                          (host_.abortAfter > 0 && host_.abortQuestions >= host_.abortAfter);
   log(std::string("IsAbortRequested() -> ") + (requested ? "true" : "false"),
       "MethodServices.IsAbortRequested", {{"result", requested}});
-  if (requested) say("abort     requested");
+  if (requested) {
+    say("abort     requested");
+    show("Abort requested");
+  }
   return requested;
 }
 
@@ -105,6 +110,7 @@ void HostMethodServices::NotifyAbort(int reason) {
   log("NotifyAbort(" + std::to_string(reason) + ")", "MethodServices.NotifyAbort",
       {{"reason", reason}});
   say("abort     the method stops");
+  show("The procedure stops");
 }
 
 int HostMethodServices::Acknowledge(const CStrPP& text, int options) {
@@ -116,6 +122,7 @@ int HostMethodServices::Acknowledge(const CStrPP& text, int options) {
       {{"text", cp1252ToUtf8(text.bytes())}, {"options", options}, {"result", answer}});
   say("dialog    " + indentFollowingLines(shown));
   say("          answered " + std::to_string(answer));
+  show("Question: {0}", {shown});
   return answer;
 }
 
@@ -124,6 +131,7 @@ void HostMethodServices::ShowMessage(const CStrPP& text, int options) {
   log("ShowMessage(" + quoted(shown) + ", " + std::to_string(options) + ")",
       "MethodServices.ShowMessage", {{"text", cp1252ToUtf8(text.bytes())}, {"options", options}});
   say("message   " + indentFollowingLines(shown));
+  show("Message: {0}", {shown});
 }
 
 int HostMethodServices::EditVariable(const CStrPP& prompt, int options, const CStrPP& variable) {
@@ -148,18 +156,23 @@ int HostMethodServices::EditVariable(const CStrPP& prompt, int options, const CS
     const std::optional<std::string> entered =
         host_.dialogs.edit(shown, name, current ? formatValue(*current) : "-", accept);
     say("edit      " + indentFollowingLines(shown));
+    show("Entry: {0}", {shown});
     answer = 0;
     if (entered && accept(*entered).empty()) {
       values.set(variable.bytes(), *checked);
       say("          " + name + " = " + formatValue(*values.get(variable.bytes())));
+      show("Set: {0}", {labelAndValue(session, variable.bytes(), host_.language)});
     } else if (entered) {
       answer = -1;
       say("          " + name + ": '" + *entered + "' is no value of it, kept");
+      show("{0}: '{1}' is no value of it, kept", {labelOf(variable.bytes()), *entered});
     } else {
       say("          " + name + " kept");
+      show("{0} kept", {labelOf(variable.bytes())});
     }
   } else {
     say("edit      " + name + " is no variable of this device");
+    show("{0} is no variable of this device", {name});
   }
   log("EditVariable(" + quoted(shown) + ", " + std::to_string(options) + ", " + name + ") -> " +
           std::to_string(answer),
@@ -199,6 +212,9 @@ bool HostMethodServices::assign(const char* form, const CStrPP& variable, long v
                                ? " (held as " + formatValue(*assigned) + ")"
                                : std::string();
   say("assign    " + name + " = " + std::to_string(value) + (assigned ? held : refusal));
+  show(assigned ? "Set: {0}" : "Not set: {0}",
+       {assigned ? labelAndValue(host_.session, variable.bytes(), host_.language)
+                 : labelOf(variable.bytes()) + " = " + std::to_string(value)});
   return assigned.has_value();
 }
 
@@ -229,7 +245,7 @@ long HostMethodServices::GetLongValue(const CStrPP& variable) {
 
 int HostMethodServices::ClosingCall() {
   log("ClosingCall() -> 0", "MethodServices.ClosingCall", {{"result", 0}});
-  say("close");
+  say("close");  // the page says the end with the result
   return 0;
 }
 
@@ -243,32 +259,64 @@ std::string HostMethodServices::movedText(const std::vector<std::string>& names)
   return text;
 }
 
+void HostMethodServices::show(const char* pattern, const std::vector<std::string>& args) {
+  host_.shownTranscript.push_back(hostWord(host_.language, pattern, args));
+}
+
+std::string HostMethodServices::labelOf(const std::string& name) const {
+  return itemLabel(host_.session, name, host_.language);
+}
+
+std::string HostMethodServices::shownMoved(const std::vector<std::string>& names) const {
+  if (names.empty()) return hostWord(host_.language, "no values");
+  std::string text;
+  for (const std::string& name : names) {
+    text += (text.empty() ? "" : ", ") + labelAndValue(host_.session, name, host_.language);
+  }
+  return text;
+}
+
 int HostMethodServices::transfer(const char* form, const char* said, const CStrPP& command) {
   const std::string name = utf8Name(command);
   const ItemEntry* item = host_.session.find(command.bytes());
   int result = -1;
   std::string what;
+  // The shown line: what went to or came from the device, or why not.
+  const bool reading = std::string(form) == "ReadCommand";
+  const char* shownPattern =
+      reading ? "Reading from the device failed: {0}" : "Writing to the device failed: {0}";
+  std::string shownWhat;
   if (item == nullptr || item->kindCode != DDKIND_COMMAND) {
     what = ": no command of this device";
+    shownWhat = hostWord(host_.language, "no command of this device");
   } else {
     try {
       const CommandOutcome outcome = host_.device.execute(*item);
       if (outcome.failed()) {
         what = ": " + outcome.error->text;
+        shownWhat = outcome.error->text;
         host_.abortPending = true;
       } else {
         result = 0;
         what =
             outcome.ignored ? ": " + outcome.error->text + ", ignored" : movedText(outcome.moved);
+        if (outcome.ignored) {
+          shownWhat = hostWord(host_.language, "{0}, ignored", {outcome.error->text});
+        } else {
+          shownPattern = reading ? "Read from the device: {0}" : "Written to the device: {0}";
+          shownWhat = shownMoved(outcome.moved);
+        }
       }
     } catch (const std::exception& e) {
       // The host could not even build the request (a value that does not
       // fit its field): the command fails like a checked error.
       host_.session.Report(CStrPP(command.bytes() + ": " + e.what()));
       what = ": " + cp1252ToUtf8(e.what());
+      shownWhat = cp1252ToUtf8(e.what());
       host_.abortPending = true;
     }
   }
+  show(shownPattern, {shownWhat});
   log(std::string(form) + "(" + name + ") -> " + std::to_string(result),
       (std::string("MethodServices.") + form).c_str(), {{"command", name}, {"result", result}});
   say(std::string(said) + name + what);

@@ -34,6 +34,9 @@ struct MethodRunHost {
   std::vector<std::string> calls;
   // The same run for people: what was shown, assigned, sent and read.
   std::vector<std::string> transcript;
+  // The transcript as the page shows it: in the chosen language, items by
+  // their labels, values as shown.
+  std::vector<std::string> shownTranscript;
 };
 
 class HostMethodServices final : public MethodServices {
@@ -62,11 +65,15 @@ class HostMethodServices final : public MethodServices {
  private:
   void log(const std::string& call, const char* traceCall, nlohmann::json traceArguments);
   void say(const std::string& line) { host_.transcript.push_back("  " + line); }
+  // A line of the shown transcript: `pattern` (English, host_words.h) filled.
+  void show(const char* pattern, const std::vector<std::string>& args = {});
+  std::string labelOf(const std::string& name) const;
   bool assign(const char* form, const CStrPP& variable, long value);
   long read(const char* form, const CStrPP& variable);
   // ReadCommand and WriteCommand: the command through DeviceAccess.
   int transfer(const char* form, const char* said, const CStrPP& command);
   std::string movedText(const std::vector<std::string>& names) const;
+  std::string shownMoved(const std::vector<std::string>& names) const;
 
   MethodRunHost& host_;
   std::string method_;

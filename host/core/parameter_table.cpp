@@ -223,7 +223,7 @@ std::string renderParameterTable(const std::vector<ParameterBlock>& table, bool 
     lines.push_back({"name", "label", "value", "access", "allowed", "slot", "index"});
     for (const ParameterRow& row : block.rows) {
       lines.push_back({row.name, row.label, markedValue(row.shownValue, row.notAllowed),
-                       row.access.writable ? "read-write" : row.access.reason,
+                       row.access.writable ? "read-write" : row.access.humanReason(),
                        shortened(row.allowed, kAllowedWidth), slotText(row), indexText(row)});
       ++total;
       if (!row.access.writable) ++closed;
@@ -266,6 +266,7 @@ nlohmann::json parameterTableJson(const std::vector<ParameterBlock>& table) {
                              {"valid", row.access.valid},
                              {"writable", row.access.writable},
                              {"reason", row.access.reason},
+                             {"shownReason", row.access.shownReason},
                              {"allowed", row.allowed},
                              {"relativeIndex", row.relativeIndex}};
       item["slot"] = row.slot ? nlohmann::json(*row.slot) : nlohmann::json();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "host/core/errors.h"
+#include "host/core/host_words.h"
 #include "host/core/human_output.h"
 #include "host/core/text.h"
 #include "host/core/value_parse.h"
@@ -21,14 +22,17 @@ namespace {
 // What the module says of a variable now: its type as calculated at the
 // current values (ranges and choices may depend on them).
 struct VariableFacts {
-  std::string name;  // UTF-8, for messages
+  std::string name;             // UTF-8, for messages
+  std::string language = "en";  // of the reason after the name
   std::unique_ptr<CDDObject> object;
   const CDDType* type = nullptr;
 };
 
-VariableFacts factsOf(Session& session, const ItemEntry& variable) {
+VariableFacts factsOf(Session& session, const ItemEntry& variable,
+                      const std::string& language = "en") {
   VariableFacts facts;
   facts.name = cp1252ToUtf8(variable.name);
+  facts.language = language;
   if (variable.kindCode != DDKIND_VARIABLE) {
     throw UsageError("'" + facts.name + "' is no variable of this device");
   }
@@ -40,8 +44,11 @@ VariableFacts factsOf(Session& session, const ItemEntry& variable) {
   return facts;
 }
 
-[[noreturn]] void refuse(const VariableFacts& facts, const std::string& why) {
-  throw UsageError(facts.name + ": " + why);
+// The refusal names the variable as the caller knows it; the reason after it
+// is said in the chosen language (`pattern` is the English form).
+[[noreturn]] void refuse(const VariableFacts& facts, const char* pattern,
+                         const std::vector<std::string>& args = {}) {
+  throw UsageError(facts.name + ": " + hostWord(facts.language, pattern, args));
 }
 
 bool isIntegerKind(int type) {
@@ -176,19 +183,20 @@ struct NotAllowed {
     return {};
   }
 
-  std::string refusal(const std::string& shown, const CDDType& type,
-                      const std::string& language) const {
+  [[noreturn]] void refuse(const VariableFacts& facts, const std::string& shown,
+                           const CDDType& type, const std::string& language) const {
     switch (kind) {
       case NotFinite:
-        return shown + " is no finite number";
+        host::refuse(facts, "{0} is no finite number", {shown});
       case OutsideRanges:
-        return shown + " is outside " + ranges;
+        host::refuse(facts, "{0} is outside {1}", {shown, ranges});
       case NotEnumerator:
-        return shown + " is none of " + enumeratorList(type, language);
+        host::refuse(facts, "{0} is none of {1}", {shown, enumeratorList(type, language)});
       case UndefinedBits:
-        return shown + " holds undefined bits; defined are " + bitList(type, language);
+        host::refuse(facts, "{0} holds undefined bits; defined are {1}",
+                     {shown, bitList(type, language)});
     }
-    return {};
+    host::refuse(facts, "{0} is none of {1}", {shown, ""});
   }
 };
 
@@ -244,7 +252,7 @@ long long enumeratedValue(const VariableFacts& facts, const std::string& text,
                           const std::string& language) {
   const CDDType& type = *facts.type;
   const auto none = [&](const std::string& shown) {
-    refuse(facts, NotAllowed{NotAllowed::NotEnumerator, {}}.refusal(shown, type, language));
+    NotAllowed{NotAllowed::NotEnumerator, {}}.refuse(facts, shown, type, language);
   };
   if (looksLikeInteger(text)) return parseIntegerText(text, true);
   std::string wanted;
@@ -285,7 +293,7 @@ long long bitEnumeratedValue(const VariableFacts& facts, const std::string& text
         found = true;
       }
     }
-    if (!found) refuse(facts, quotedText(part) + " is none of " + bitList(type, language));
+    if (!found) refuse(facts, "{0} is none of {1}", {quotedText(part), bitList(type, language)});
     begin = end + 1;
   }
   return value;
@@ -299,16 +307,16 @@ CDDCommonVariant checkedInteger(const VariableFacts& facts, long long value,
   if (check == ValueCheck::Representable) {
     const std::optional<long long> held = representedInteger(type, value);
     if (!held) {
-      refuse(facts, shown + " does not fit the type (" + std::to_string(low) + ".." +
-                        std::to_string(high) + ")");
+      refuse(facts, "{0} does not fit the type ({1})",
+             {shown, std::to_string(low) + ".." + std::to_string(high)});
     }
     return integerVariant(*held);
   }
   if (value < low || value > high) {
-    refuse(facts, shown + " is outside " + std::to_string(low) + ".." + std::to_string(high));
+    refuse(facts, "{0} is outside {1}", {shown, std::to_string(low) + ".." + std::to_string(high)});
   }
   if (const auto why = integerNotAllowed(type, value)) {
-    refuse(facts, why->refusal(shown, type, language));
+    why->refuse(facts, shown, type, language);
   }
   return integerVariant(value);
 }
@@ -316,11 +324,11 @@ CDDCommonVariant checkedInteger(const VariableFacts& facts, long long value,
 CDDCommonVariant checkedReal(const VariableFacts& facts, double value, const std::string& shown,
                              ValueCheck check) {
   if (facts.type->getType() == DDTYPE_FLOAT && std::isfinite(value) && std::fabs(value) > FLT_MAX) {
-    refuse(facts, shown + " is outside the range of a 4-byte float");
+    refuse(facts, "{0} is outside the range of a 4-byte float", {shown});
   }
   if (check == ValueCheck::Allowed) {
     if (const auto why = realNotAllowed(*facts.type, value)) {
-      refuse(facts, why->refusal(shown, *facts.type, "en"));
+      why->refuse(facts, shown, *facts.type, facts.language);
     }
   }
   return CDDCommonVariant(value);
@@ -330,8 +338,8 @@ CDDCommonVariant checkedText(const VariableFacts& facts, const std::string& byte
   if (bytes1252.find('\0') != std::string::npos) refuse(facts, "the text holds a NUL character");
   const std::optional<int> size = facts.type->getSize();
   if (size && static_cast<int>(bytes1252.size()) > *size) {
-    refuse(facts, "the text is " + std::to_string(bytes1252.size()) + " characters long, at most " +
-                      std::to_string(*size) + " are allowed");
+    refuse(facts, "the text is {0} characters long, at most {1} are allowed",
+           {std::to_string(bytes1252.size()), std::to_string(*size)});
   }
   return CDDCommonVariant(CStrPP(bytes1252));
 }
@@ -341,7 +349,7 @@ CDDCommonVariant checkedText(const VariableFacts& facts, const std::string& byte
 CDDCommonVariant checkedValueFromText(Session& session, const ItemEntry& variable,
                                       const std::string& text, const std::string& language,
                                       ValueCheck check) {
-  const VariableFacts facts = factsOf(session, variable);
+  const VariableFacts facts = factsOf(session, variable, language);
   if (facts.type == nullptr) refuse(facts, "the module gives it no type");
   const int kind = facts.type->getType();
   try {
@@ -367,7 +375,7 @@ CDDCommonVariant checkedValueFromText(Session& session, const ItemEntry& variabl
     const bool allowSign = kind == DDTYPE_INTEGER || negative;
     return checkedInteger(facts, parseIntegerText(text, allowSign), text, language, check);
   } catch (const ValueSyntaxError& e) {
-    refuse(facts, e.what());
+    refuse(facts, e.pattern().c_str(), e.args());
   }
 }
 
@@ -380,17 +388,17 @@ CDDCommonVariant checkedValue(Session& session, const ItemEntry& variable,
   using T = CDDCommonVariant::Type;
   const T given = value.getType();
   if (kind == DDTYPE_ASCII) {
-    if (given != T::String) refuse(facts, "takes a text, not " + shown);
+    if (given != T::String) refuse(facts, "takes a text, not {0}", {shown});
     return checkedText(facts, value.getString().bytes());
   }
   if (kind == DDTYPE_FLOAT || kind == DDTYPE_DOUBLE) {
     if (given != T::Double && given != T::Int && given != T::Long) {
-      refuse(facts, "takes a number, not " + shown);
+      refuse(facts, "takes a number, not {0}", {shown});
     }
     return checkedReal(facts, value.getDouble(), shown, check);
   }
   if (isIntegerKind(kind)) {
-    if (given != T::Int && given != T::Long) refuse(facts, "takes an integer, not " + shown);
+    if (given != T::Int && given != T::Long) refuse(facts, "takes an integer, not {0}", {shown});
     return checkedInteger(facts, value.getLong(), shown, "en", check);
   }
   return value;

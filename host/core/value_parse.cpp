@@ -22,8 +22,9 @@ int hexDigit(char c) {
 }
 
 [[noreturn]] void notAnInteger(const std::string& text, bool allowSign) {
-  throw ValueSyntaxError("'" + text + "' is no " + (allowSign ? "" : "unsigned ") +
-                         "integer (decimal or 0x hex)");
+  throw ValueSyntaxError(allowSign ? "'{0}' is no integer (decimal or 0x hex)"
+                                   : "'{0}' is no unsigned integer (decimal or 0x hex)",
+                         {text});
 }
 
 // Windows-1252 positions 0x80..0x9F; 0 marks the five it leaves undefined,
@@ -43,7 +44,7 @@ int windows1252ByteOf(char32_t cp) {
 }
 
 [[noreturn]] void badUtf8(size_t at) {
-  throw ValueSyntaxError("the text is no valid UTF-8 (at byte " + std::to_string(at + 1) + ")");
+  throw ValueSyntaxError("the text is no valid UTF-8 (at byte {0})", {std::to_string(at + 1)});
 }
 
 // The accepted range of the second byte for each lead byte, which rules out
@@ -85,20 +86,20 @@ long long parseIntegerText(const std::string& text, bool allowSign) {
     const int digit = hex ? hexDigit(text[pos]) : (isDigit(text[pos]) ? text[pos] - '0' : -1);
     if (digit < 0) notAnInteger(text, allowSign);
     if (magnitude > (UINT64_MAX - static_cast<std::uint64_t>(digit)) / base) {
-      throw ValueSyntaxError("'" + text + "' is too large");
+      throw ValueSyntaxError("'{0}' is too large", {text});
     }
     magnitude = magnitude * base + static_cast<std::uint64_t>(digit);
   }
   if (negative) {
     if (magnitude > static_cast<std::uint64_t>(INT64_MAX) + 1) {
-      throw ValueSyntaxError("'" + text + "' is too large");
+      throw ValueSyntaxError("'{0}' is too large", {text});
     }
     return magnitude == static_cast<std::uint64_t>(INT64_MAX) + 1
                ? INT64_MIN
                : -static_cast<long long>(magnitude);
   }
   if (magnitude > static_cast<std::uint64_t>(INT64_MAX)) {
-    throw ValueSyntaxError("'" + text + "' is too large");
+    throw ValueSyntaxError("'{0}' is too large", {text});
   }
   return static_cast<long long>(magnitude);
 }
@@ -133,13 +134,13 @@ double parseRealText(const std::string& text) {
     wellFormed = digits() > 0;
   }
   if (!wellFormed || pos != text.size()) {
-    throw ValueSyntaxError("'" + text + "' is no number");
+    throw ValueSyntaxError("'{0}' is no number", {text});
   }
   const char* begin = text.data() + (text[0] == '+' ? 1 : 0);
   double value = 0.0;
   const auto [end, error] = std::from_chars(begin, text.data() + text.size(), value);
   if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) {
-    throw ValueSyntaxError("'" + text + "' is no finite number");
+    throw ValueSyntaxError("'{0}' is no finite number", {text});
   }
   return value;
 }
@@ -149,7 +150,7 @@ std::string utf8ToWindows1252(const std::string& text) {
   out.reserve(text.size());
   for (size_t i = 0; i < text.size();) {
     const unsigned char lead = static_cast<unsigned char>(text[i]);
-    if (lead == 0) throw ValueSyntaxError("the text holds a NUL character");
+    if (lead == 0) throw ValueSyntaxError("the text holds a NUL character", {});
     char32_t cp = lead;
     size_t length = 1;
     if (lead >= 0x80) {
@@ -169,7 +170,7 @@ std::string utf8ToWindows1252(const std::string& text) {
     if (byte < 0) {
       char code[16];
       std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(cp));
-      throw ValueSyntaxError(std::string("the text holds ") + code + ", which Windows-1252 lacks");
+      throw ValueSyntaxError("the text holds {0}, which Windows-1252 lacks", {code});
     }
     out += static_cast<char>(byte);
     i += length;

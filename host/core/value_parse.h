@@ -11,12 +11,26 @@
 
 #include <stdexcept>
 #include <string>
+#include <vector>
+
+#include "host/core/host_words.h"
 
 namespace host {
 
+// what() is the English reason; the pattern and its arguments let a caller
+// say it in another language (host_words.h).
 class ValueSyntaxError : public std::invalid_argument {
  public:
-  using std::invalid_argument::invalid_argument;
+  ValueSyntaxError(std::string pattern, std::vector<std::string> args)
+      : std::invalid_argument(fillPlaces(pattern, args)),
+        pattern_(std::move(pattern)),
+        args_(std::move(args)) {}
+  const std::string& pattern() const { return pattern_; }
+  const std::vector<std::string>& args() const { return args_; }
+
+ private:
+  std::string pattern_;
+  std::vector<std::string> args_;
 };
 
 // A decimal or 0x-hex integer, at most 64 bits wide. `allowSign` permits a

@@ -4,6 +4,7 @@
 #include "host/core/commission_json.h"
 #include "host/core/edit_run.h"
 #include "host/core/errors.h"
+#include "host/core/item_label.h"
 #include "host/core/item_view.h"
 #include "host/core/method_dialogs.h"
 #include "host/core/method_services.h"
@@ -37,6 +38,14 @@ const ItemEntry* entryNamed(Session& session, const std::string& utf8Name) {
   }
 }
 
+// The moved variables' labels, in the order of their names.
+json movedLabels(Session& session, const std::vector<std::string>& names,
+                 const std::string& language) {
+  json labels = json::array();
+  for (const std::string& name : names) labels.push_back(itemLabel(session, name, language));
+  return labels;
+}
+
 }  // namespace
 
 // A running job's dialogs, shown on the page: each waits for the page's
@@ -48,8 +57,10 @@ class WebHost::PageDialogs final : public MethodDialogs {
   MethodRunHost* run = nullptr;
 
   int acknowledge(const std::string& text) override {
-    const auto answer =
-        host_.ask({{"kind", "acknowledge"}, {"text", text}, {"transcript", transcript()}});
+    const auto answer = host_.ask({{"kind", "acknowledge"},
+                                   {"text", text},
+                                   {"transcript", transcript()},
+                                   {"shownTranscript", shownTranscript()}});
     if (!answer) {
       stopMethod();
       return 0;
@@ -65,9 +76,11 @@ class WebHost::PageDialogs final : public MethodDialogs {
       const auto answer = host_.ask({{"kind", "edit"},
                                      {"text", prompt},
                                      {"variable", variable},
+                                     {"variableLabel", variableLabel(variable)},
                                      {"current", current},
                                      {"error", error},
-                                     {"transcript", transcript()}});
+                                     {"transcript", transcript()},
+                                     {"shownTranscript", shownTranscript()}});
       if (!answer) {
         stopMethod();
         return std::nullopt;
@@ -80,8 +93,15 @@ class WebHost::PageDialogs final : public MethodDialogs {
   }
 
   json transcript() const { return run ? json(run->transcript) : json::array(); }
+  json shownTranscript() const { return run ? json(run->shownTranscript) : json::array(); }
 
  private:
+  // The edited variable (UTF-8 name) as the dialog's field is titled.
+  std::string variableLabel(const std::string& variable) {
+    const ItemEntry* entry = entryNamed(host_.session_, variable);
+    return entry ? itemLabel(host_.session_, entry->name, language_) : variable;
+  }
+
   // The value checker's verdict on an entered text; empty when it fits.
   std::string checked(const std::string& variable, const std::string& text) {
     const ItemEntry* entry = entryNamed(host_.session_, variable);
@@ -90,7 +110,10 @@ class WebHost::PageDialogs final : public MethodDialogs {
       checkedValueFromText(host_.session_, *entry, text, language_);
       return {};
     } catch (const UsageError& e) {
-      return e.what();
+      // The dialog's field already names the variable.
+      const std::string why = e.what();
+      const std::string named = variable + ": ";
+      return why.rfind(named, 0) == 0 ? why.substr(named.size()) : why;
     }
   }
 
@@ -198,11 +221,15 @@ void WebHost::runJob(std::string kind, std::string name, std::string language,
   if (jobRunning_) throw Busy();
   if (job_.joinable()) job_.join();  // the last job has ended; its thread is done
   jobRunning_ = true;
+  // A method's title for every page that shows its dialog.
+  const ItemEntry* method = kind == "method" ? entryNamed(session_, name) : nullptr;
+  const std::string label = method ? itemLabel(session_, method->name, language) : "";
   {
     std::lock_guard state(stateMutex_);
     abortRequested_ = false;
     pendingAnswer_.reset();
     jobState_ = {{"status", "running"}, {"kind", kind}, {"name", name}};
+    if (method) jobState_["label"] = label;
     ++version_;
   }
   stateChanged_.notify_all();
@@ -278,6 +305,7 @@ void WebHost::startMethod(const std::string& name, const std::string& language) 
     return json{{"result", result},
                 {"aborted", result == -2},
                 {"transcript", runHost.transcript},
+                {"shownTranscript", runHost.shownTranscript},
                 {"calls", runHost.calls},
                 {"reports", reports}};
   });
@@ -299,9 +327,12 @@ void WebHost::startTransfer(const std::string& kind, const std::string& language
     runHost.language = language;
     dialogs.run = &runHost;
     ActionRunner actions(runHost);
-    const ProgressCallback progress = [this](const TransferProgress& p) {
+    const ProgressCallback progress = [this, &language](const TransferProgress& p) {
+      const ItemEntry* moving = entryNamed(session_, p.variable);
+      const std::string label = moving ? itemLabel(session_, moving->name, language) : p.variable;
       publish([&](json& job) {
-        job["progress"] = {{"done", p.done}, {"total", p.total}, {"current", p.variable}};
+        job["progress"] = {
+            {"done", p.done}, {"total", p.total}, {"current", p.variable}, {"currentLabel", label}};
       });
     };
     const TransferResult result = kind == "upload"
@@ -311,6 +342,8 @@ void WebHost::startTransfer(const std::string& kind, const std::string& language
     json out = transferResultJson(result);
     out["ok"] = result.ok();
     out["transcript"] = runHost.transcript;
+    out["shownTranscript"] = runHost.shownTranscript;
+    out["movedLabels"] = movedLabels(session_, result.moved, language);
     return out;
   });
 }

@@ -9,7 +9,9 @@
 #include "host/core/action_methods.h"
 #include "host/core/atomic_file.h"
 #include "host/core/errors.h"
+#include "host/core/help_page.h"
 #include "host/core/host_items.h"
+#include "host/core/host_words.h"
 #include "host/core/item_view.h"
 #include "host/core/json_output.h"
 #include "host/core/module_info.h"
@@ -46,17 +48,21 @@ void sendError(httplib::Response& response, int status, const std::string& messa
 template <class Handler>
 httplib::Server::Handler guarded(Handler handler) {
   return [handler](const httplib::Request& request, httplib::Response& response) {
+    // The host's fixed refusals in the page's language; others as composed.
+    const auto shown = [&](const char* message) {
+      return hostWord(request.get_param_value("lang"), message);
+    };
     try {
       handler(request, response);
     } catch (const UsageError& e) {
-      sendError(response, 400, e.what());
+      sendError(response, 400, shown(e.what()));
     } catch (const json::exception& e) {
       sendError(response, 400,
                 std::string("the request body is no JSON of the expected form: ") + e.what());
     } catch (const NotFound& e) {
       sendError(response, 404, e.what());
     } catch (const Busy& e) {
-      sendError(response, 409, e.what());
+      sendError(response, 409, shown(e.what()));
     } catch (const DeviceFailed& e) {
       sendError(response, 502, e.what());
     } catch (const std::exception& e) {
@@ -131,7 +137,7 @@ json WebServer::identity(const std::string& language) {
   if (!files["logoBitmap"].is_null()) pictures["logo"] = "/module/103";
   if (!files["deviceBitmap"].is_null()) pictures["device"] = "/module/104";
   out["pictures"] = pictures;
-  if (!files["helpFile"].is_null()) out["helpPage"] = "/module/help";
+  if (!files["helpFile"].is_null()) out["helpPage"] = "/module/help?lang=" + language;
   // What the device itself says about who it is; left out while a job
   // holds the session, so the header still loads.
   try {
@@ -284,6 +290,19 @@ void WebServer::routes() {
       guarded([this](const httplib::Request& r, httplib::Response& w) {
         const json& files = moduleInfo_["files"];
         const std::string what = r.matches[1];
+        // The help page in the page's language, made from the module now;
+        // the built (English) file while a job holds the session.
+        if (what == "help" && r.has_param("lang") && !files["helpFile"].is_null()) {
+          const std::string language = languageOf(r.get_param_value("lang"));
+          try {
+            w.set_content(host_.withSession([&](HostState& state) {
+              return helpPageHtml(state.session, moduleInfo_, language);
+            }),
+                          "text/html; charset=utf-8");
+            return;
+          } catch (const Busy&) {
+          }
+        }
         const std::pair<const char*, const char*> kinds[] = {
             {"102", "icon"}, {"103", "logoBitmap"}, {"104", "deviceBitmap"}, {"help", "helpFile"}};
         for (const auto& [key, file] : kinds) {

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "host/core/display_label.h"
+#include "host/core/item_label.h"
 #include "host/core/item_view.h"
 #include "host/core/menu_tree.h"
 #include "host/core/text.h"
@@ -60,9 +61,7 @@ json methodView(Session& session, const ItemEntry& entry, const std::string& lan
   std::unique_ptr<CDDObject> object = session.calculate(entry);
   const CDDMethod& method = *object->CastToMethod();
   json out = {{"name", cp1252ToUtf8(entry.name)}, {"kind", "method"}};
-  const DisplayLabel label =
-      displayLabel(method.getLabel() ? method.getLabel()->bytes() : "", language, entry.name);
-  out["label"] = label.text;
+  out["label"] = itemLabel(session, entry.name, language);
   if (method.getHelp()) out["help"] = displayText(method.getHelp()->bytes(), language);
   out["valid"] = session.validity(entry);
   return out;

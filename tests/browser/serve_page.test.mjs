@@ -82,11 +82,11 @@ test('an enumeration and a number are changed, a refused number explained', asyn
   const delayRow = page.locator('.param[data-name="trans1_time_delay_cover"]');
   await delay.fill('500');
   // Checked as typed by the page in the page's language, then refused by
-  // the host core, whose reason (without the parameter's identifier) stays
-  // at hand as the tooltip.
+  // the host core in the same language, whose reason (without the
+  // parameter's identifier) stays at hand as the tooltip.
   await delayRow.locator('.error').filter({ hasText: 'außerhalb' }).waitFor();
   await delay.press('Enter');
-  await delayRow.locator('.error[title="500 is outside 0.5..60"]').filter({ hasText: 'außerhalb' }).waitFor();
+  await delayRow.locator('.error[title="500 liegt außerhalb von 0.5..60"]').filter({ hasText: 'außerhalb' }).waitFor();
   await shot('03-refused-number');
 
   // German writes a decimal comma, shown and typed.
@@ -101,12 +101,13 @@ test('an enumeration and a number are changed, a refused number explained', asyn
 test('a parameter the module locks is greyed with the module\'s reason', async () => {
   await page.getByRole('tab', { name: 'Sensor Data' }).click();
   const locked = page.locator('.param[data-name="trans1_frequency_air_base"]');
-  await locked.locator('.marks').filter({ hasText: 'read-only while phys_write_locking is 5672' }).waitFor();
+  // Said in the page's language, the deciding parameter by its label.
+  await locked.locator('.marks').filter({ hasText: 'schreibgeschützt, solange Schreibverriegelung 5672 ist' }).waitFor();
   assert.ok(await locked.locator('input').isDisabled(), 'the locked parameter has no editor');
   // The density switch changed offline: the high-density points are the
   // invalid ones now.
   await page.locator('.param[data-name="trans1_frequency_switch_low_hd"] .marks')
-    .filter({ hasText: 'invalid while trans1_density_switch is 0' }).waitFor();
+    .filter({ hasText: /^ungültig, solange Dichtefaktor .+ ist$/ }).waitFor();
   await shot('04b-locked-reason');
 });
 

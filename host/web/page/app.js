@@ -17,138 +17,6 @@ const ui = {
 
 const $ = (id) => document.getElementById(id);
 
-// The page's own words; the device's texts all come from the module. Keys
-// are the English text, {0}, {1}, ... the places of what t() is given.
-const words = {
-  de: {
-    'Run by the host around edits and transfers': 'Vom Host rund um Änderungen und Übertragungen ausgeführt',
-    Device: 'Gerät', Tools: 'Werkzeuge', Diagnosis: 'Diagnose', Transfers: 'Übertragung', Procedures: 'Prozeduren',
-    Offline: 'Offline', Online: 'Online', Help: 'Hilfe', Language: 'Sprache', View: 'Ansicht', Views: 'Ansichten',
-    Upload: 'Vom Gerät laden', Download: 'Zum Gerät laden', Compare: 'Vergleichen', Abort: 'Abbrechen', Close: 'Schließen',
-    'Version {0}': 'Version {0}', 'Address {0}': 'Adresse {0}', 'Tag {0}': 'Tag {0}',
-    'Offline: project values': 'Offline: Projektwerte',
-    'connected to the simulated device': 'verbunden mit dem simulierten Gerät',
-    'no connection to ddhost': 'keine Verbindung zu ddhost',
-    '(not available now)': '(derzeit nicht verfügbar)',
-    'read-only': 'schreibgeschützt', 'read-only in this menu': 'in diesem Menü schreibgeschützt',
-    'not valid now': 'derzeit nicht gültig',
-    'changed offline, not yet written to the device': 'offline geändert, noch nicht ins Gerät geschrieben',
-    changed: 'geändert', 'offline value: {0}': 'Offline-Wert: {0}', '≠ project': '≠ Projekt',
-    '≤ {0} characters': '≤ {0} Zeichen',
-    'enter a number': 'Zahl eingeben', "'{0}' is not a number": "'{0}' ist keine Zahl",
-    'whole numbers only': 'nur ganze Zahlen', '{0} is outside {1}..{2}': '{0} liegt außerhalb von {1}..{2}',
-    'Running…': 'Läuft…', 'Failed: {0}': 'Fehlgeschlagen: {0}', 'Aborted.': 'Abgebrochen.',
-    'Finished with result {0}.': 'Beendet mit Ergebnis {0}.',
-    '{0} reads the device into the project; {1} writes the project to the device; {2} lists the parameters that differ.':
-      '„{0}“ liest das Gerät ins Projekt, „{1}“ schreibt das Projekt ins Gerät, „{2}“ listet die abweichenden Parameter.',
-    '{0} failed: {1}': '{0} fehlgeschlagen: {1}',
-    '{0}: done ({1} parameters)': '{0}: fertig ({1} Parameter)',
-    '{0}: failure reported ({1} parameters)': '{0}: Fehler gemeldet ({1} Parameter)',
-    '{0} of {1} parameters differ': '{0} von {1} Parametern weichen ab',
-    'No difference between project and device ({0} parameters)': 'Kein Unterschied zwischen Projekt und Gerät ({0} Parameter)',
-    transferred: 'übertragen', Parameter: 'Parameter', Project: 'Projekt',
-    'no bit set': 'kein Bit gesetzt', 'Trend of the last five minutes': 'Verlauf der letzten fünf Minuten',
-    Time: 'Zeit', 'no samples yet': 'noch keine Messwerte', 'one sample so far': 'bisher ein Messwert',
-    'ddhost refused: {0}. Open the address ddhost serve printed.':
-      'ddhost hat abgelehnt: {0}. Öffnen Sie die Adresse, die ddhost serve ausgegeben hat.',
-  },
-  fr: {
-    'Run by the host around edits and transfers': 'Exécutées par l’hôte autour des modifications et des transferts',
-    Device: 'Appareil', Tools: 'Outils', Diagnosis: 'Diagnostic', Transfers: 'Transferts', Procedures: 'Procédures',
-    Offline: 'Hors ligne', Online: 'En ligne', Help: 'Aide', Language: 'Langue', View: 'Vue', Views: 'Vues',
-    Upload: 'Charger depuis l’appareil', Download: 'Charger dans l’appareil', Compare: 'Comparer', Abort: 'Annuler',
-    Close: 'Fermer', 'Version {0}': 'Version {0}', 'Address {0}': 'Adresse {0}', 'Tag {0}': 'Repère {0}',
-    'Offline: project values': 'Hors ligne : valeurs du projet',
-    'connected to the simulated device': 'connecté à l’appareil simulé',
-    'no connection to ddhost': 'pas de connexion à ddhost',
-    '(not available now)': '(non disponible actuellement)',
-    'read-only': 'en lecture seule', 'read-only in this menu': 'en lecture seule dans ce menu',
-    'not valid now': 'non valide actuellement',
-    'changed offline, not yet written to the device': 'modifié hors ligne, pas encore écrit dans l’appareil',
-    changed: 'modifié', 'offline value: {0}': 'valeur hors ligne : {0}', '≠ project': '≠ projet',
-    '≤ {0} characters': '≤ {0} caractères',
-    'enter a number': 'saisir un nombre', "'{0}' is not a number": "'{0}' n’est pas un nombre",
-    'whole numbers only': 'nombres entiers uniquement', '{0} is outside {1}..{2}': '{0} est en dehors de {1}..{2}',
-    'Running…': 'En cours…', 'Failed: {0}': 'Échec : {0}', 'Aborted.': 'Annulé.',
-    'Finished with result {0}.': 'Terminé avec le résultat {0}.',
-    '{0} reads the device into the project; {1} writes the project to the device; {2} lists the parameters that differ.':
-      '« {0} » lit l’appareil dans le projet ; « {1} » écrit le projet dans l’appareil ; « {2} » liste les paramètres qui diffèrent.',
-    '{0} failed: {1}': '{0} a échoué : {1}',
-    '{0}: done ({1} parameters)': '{0} : terminé ({1} paramètres)',
-    '{0}: failure reported ({1} parameters)': '{0} : échec signalé ({1} paramètres)',
-    '{0} of {1} parameters differ': '{0} paramètres sur {1} diffèrent',
-    'No difference between project and device ({0} parameters)': 'Aucune différence entre le projet et l’appareil ({0} paramètres)',
-    transferred: 'transféré', Parameter: 'Paramètre', Project: 'Projet',
-    'no bit set': 'aucun bit activé', 'Trend of the last five minutes': 'Tendance des cinq dernières minutes',
-    Time: 'Heure', 'no samples yet': 'pas encore de mesures', 'one sample so far': 'une seule mesure jusqu’ici',
-    'ddhost refused: {0}. Open the address ddhost serve printed.':
-      'ddhost a refusé : {0}. Ouvrez l’adresse affichée par ddhost serve.',
-  },
-  it: {
-    'Run by the host around edits and transfers': 'Eseguite dall’host attorno a modifiche e trasferimenti',
-    Device: 'Dispositivo', Tools: 'Strumenti', Diagnosis: 'Diagnosi', Transfers: 'Trasferimenti', Procedures: 'Procedure',
-    Offline: 'Offline', Online: 'Online', Help: 'Guida', Language: 'Lingua', View: 'Vista', Views: 'Viste',
-    Upload: 'Carica dal dispositivo', Download: 'Scrivi nel dispositivo', Compare: 'Confronta', Abort: 'Interrompi',
-    Close: 'Chiudi', 'Version {0}': 'Versione {0}', 'Address {0}': 'Indirizzo {0}', 'Tag {0}': 'Tag {0}',
-    'Offline: project values': 'Offline: valori del progetto',
-    'connected to the simulated device': 'connesso al dispositivo simulato',
-    'no connection to ddhost': 'nessuna connessione a ddhost',
-    '(not available now)': '(al momento non disponibile)',
-    'read-only': 'di sola lettura', 'read-only in this menu': 'di sola lettura in questo menu',
-    'not valid now': 'al momento non valido',
-    'changed offline, not yet written to the device': 'modificato offline, non ancora scritto nel dispositivo',
-    changed: 'modificato', 'offline value: {0}': 'valore offline: {0}', '≠ project': '≠ progetto',
-    '≤ {0} characters': '≤ {0} caratteri',
-    'enter a number': 'inserire un numero', "'{0}' is not a number": "'{0}' non è un numero",
-    'whole numbers only': 'solo numeri interi', '{0} is outside {1}..{2}': '{0} è fuori da {1}..{2}',
-    'Running…': 'In esecuzione…', 'Failed: {0}': 'Non riuscito: {0}', 'Aborted.': 'Interrotto.',
-    'Finished with result {0}.': 'Terminato con risultato {0}.',
-    '{0} reads the device into the project; {1} writes the project to the device; {2} lists the parameters that differ.':
-      '«{0}» legge il dispositivo nel progetto; «{1}» scrive il progetto nel dispositivo; «{2}» elenca i parametri diversi.',
-    '{0} failed: {1}': '{0} non riuscito: {1}',
-    '{0}: done ({1} parameters)': '{0}: completato ({1} parametri)',
-    '{0}: failure reported ({1} parameters)': '{0}: errore segnalato ({1} parametri)',
-    '{0} of {1} parameters differ': '{0} parametri su {1} sono diversi',
-    'No difference between project and device ({0} parameters)': 'Nessuna differenza tra progetto e dispositivo ({0} parametri)',
-    transferred: 'trasferito', Parameter: 'Parametro', Project: 'Progetto',
-    'no bit set': 'nessun bit impostato', 'Trend of the last five minutes': 'Andamento degli ultimi cinque minuti',
-    Time: 'Ora', 'no samples yet': 'ancora nessun campione', 'one sample so far': 'finora un solo campione',
-    'ddhost refused: {0}. Open the address ddhost serve printed.':
-      'ddhost ha rifiutato: {0}. Aprire l’indirizzo indicato da ddhost serve.',
-  },
-  es: {
-    'Run by the host around edits and transfers': 'Ejecutados por el host en torno a cambios y transferencias',
-    Device: 'Equipo', Tools: 'Herramientas', Diagnosis: 'Diagnóstico', Transfers: 'Transferencias', Procedures: 'Procedimientos',
-    Offline: 'Fuera de línea', Online: 'En línea', Help: 'Ayuda', Language: 'Idioma', View: 'Vista', Views: 'Vistas',
-    Upload: 'Cargar desde el equipo', Download: 'Cargar en el equipo', Compare: 'Comparar', Abort: 'Cancelar',
-    Close: 'Cerrar', 'Version {0}': 'Versión {0}', 'Address {0}': 'Dirección {0}', 'Tag {0}': 'Etiqueta {0}',
-    'Offline: project values': 'Fuera de línea: valores del proyecto',
-    'connected to the simulated device': 'conectado al equipo simulado',
-    'no connection to ddhost': 'sin conexión con ddhost',
-    '(not available now)': '(no disponible ahora)',
-    'read-only': 'de solo lectura', 'read-only in this menu': 'de solo lectura en este menú',
-    'not valid now': 'no válido ahora',
-    'changed offline, not yet written to the device': 'modificado fuera de línea, aún no escrito en el equipo',
-    changed: 'modificado', 'offline value: {0}': 'valor fuera de línea: {0}', '≠ project': '≠ proyecto',
-    '≤ {0} characters': '≤ {0} caracteres',
-    'enter a number': 'introduzca un número', "'{0}' is not a number": "'{0}' no es un número",
-    'whole numbers only': 'solo números enteros', '{0} is outside {1}..{2}': '{0} está fuera de {1}..{2}',
-    'Running…': 'En ejecución…', 'Failed: {0}': 'Error: {0}', 'Aborted.': 'Cancelado.',
-    'Finished with result {0}.': 'Terminado con resultado {0}.',
-    '{0} reads the device into the project; {1} writes the project to the device; {2} lists the parameters that differ.':
-      '«{0}» lee el equipo en el proyecto; «{1}» escribe el proyecto en el equipo; «{2}» lista los parámetros que difieren.',
-    '{0} failed: {1}': '{0} ha fallado: {1}',
-    '{0}: done ({1} parameters)': '{0}: terminado ({1} parámetros)',
-    '{0}: failure reported ({1} parameters)': '{0}: error notificado ({1} parámetros)',
-    '{0} of {1} parameters differ': '{0} de {1} parámetros difieren',
-    'No difference between project and device ({0} parameters)': 'Ninguna diferencia entre proyecto y equipo ({0} parámetros)',
-    transferred: 'transferido', Parameter: 'Parámetro', Project: 'Proyecto',
-    'no bit set': 'ningún bit activo', 'Trend of the last five minutes': 'Tendencia de los últimos cinco minutos',
-    Time: 'Hora', 'no samples yet': 'aún no hay muestras', 'one sample so far': 'por ahora una sola muestra',
-    'ddhost refused: {0}. Open the address ddhost serve printed.':
-      'ddhost ha rechazado: {0}. Abra la dirección que mostró ddhost serve.',
-  },
-};
 // A word of the page in the chosen language, {0}, {1}, ... filled from `args`.
 const t = (word, ...args) => ((words[ui.lang] && words[ui.lang][word]) || word)
   .replace(/\{(\d+)\}/g, (whole, i) => (i < args.length ? String(args[i]) : whole));
@@ -199,8 +67,9 @@ async function loadIdentity() {
 
 // ---- navigation from the module's entry menus
 async function buildNav() {
-  const nav = $('nav');
-  nav.replaceChildren();
+  // Built apart and put in place at once: two builds that overlap (a new
+  // language while the view changes) must not both add their entries.
+  const nav = document.createDocumentFragment();
   const entries = ui.identity.entryMenus;
   const main = ui.mode === 'online' ? entries.online : entries.offline;
   const item = (label, view, accessKey) => {
@@ -221,6 +90,7 @@ async function buildNav() {
   nav.append(item(t('Diagnosis'), { kind: 'diagnosis' }));
   nav.append(item(t('Transfers'), { kind: 'transfers' }));
   nav.append(item(t('Procedures'), { kind: 'procedures' }));
+  $('nav').replaceChildren(nav);
   $('mode-offline').textContent = t('Offline');
   $('mode-online').textContent = t('Online');
   $('help-link').textContent = t('Help');
@@ -326,9 +196,9 @@ function fillRow(row, p, menuReadOnly) {
   const online = ui.mode === 'online';
   const shown = online && p.device ? p.device : p;
   const readOnly = menuReadOnly || !p.writable;
-  // The core's fixed reasons have words here; those naming a condition stay
-  // as the core composed them (the command line's text).
-  const reason = p.writable ? t('read-only in this menu') : t(p.reason || 'read-only');
+  // The core says why in the chosen language, naming what decides by its
+  // label; the command line's `reason` is the fallback of an older host.
+  const reason = p.writable ? t('read-only in this menu') : (p.shownReason || t(p.reason || 'read-only'));
   const focused = row.contains(document.activeElement) ? document.activeElement.id : null;
   row.classList.toggle('readonly', readOnly);
   row.classList.toggle('invalid', p.valid === false);
@@ -453,15 +323,17 @@ function applyState(state) {
   const running = job && (job.status === 'running' || job.status === 'dialog');
   if (job.kind === 'method' && (running || job.status === 'done') && !(job.status === 'done' && job.seen)) {
     back.hidden = false;
-    $('modal-title').textContent = (ui.jobTitles && ui.jobTitles[job.name]) || job.name;
+    $('modal-title').textContent = (ui.jobTitles && ui.jobTitles[job.name]) || job.label || job.name;
     const dialog = job.dialog;
-    const transcript = (dialog && dialog.transcript) || (job.result && job.result.transcript) || [];
+    // The transcript as the host words it for people, in the chosen language.
+    const said = (from) => from && (from.shownTranscript || from.transcript);
+    const transcript = said(dialog) || said(job.result) || [];
     $('modal-log').textContent = transcript.join('\n');
     $('modal-edit').hidden = !(dialog && dialog.kind === 'edit');
     if (dialog) {
       $('modal-text').textContent = dialog.text;
       if (dialog.kind === 'edit') {
-        $('modal-variable').textContent = dialog.variable;
+        $('modal-variable').textContent = dialog.variableLabel || dialog.variable;
         if (document.activeElement !== $('modal-input')) $('modal-input').value = dialog.current;
         $('modal-error').textContent = dialog.error || '';
       }
@@ -545,7 +417,7 @@ function showTransferState(job) {
   const bar = $('transfer-bar');
   const p = job.progress;
   bar.hidden = job.status === 'done';
-  if (p) { $('transfer-progress').max = p.total; $('transfer-progress').value = p.done; $('transfer-text').textContent = `${t(transferLabel(job.kind))}: ${p.done}/${p.total} ${p.current}`; }
+  if (p) { $('transfer-progress').max = p.total; $('transfer-progress').value = p.done; $('transfer-text').textContent = `${t(transferLabel(job.kind))}: ${p.done}/${p.total} ${p.currentLabel || p.current}`; }
   const result = $('transfer-result');
   if (!result || job.status !== 'done' || !job.result) return;
   const r = job.result;
@@ -563,10 +435,12 @@ function showTransferState(job) {
       p.error ? el('td', { class: 'error', text: p.error }) : cell(p.device, p.not_allowed && p.not_allowed.device)));
   } else {
     summary = t(r.ok ? '{0}: done ({1} parameters)' : '{0}: failure reported ({1} parameters)', label, r.moved.length);
-    rows = [...r.moved.map((name) => el('tr', {}, el('td', { text: name }), el('td', { text: t('transferred') }), el('td'))),
-      ...r.errors.map((error) => el('tr', {}, el('td', { class: 'error', text: error }), el('td'), el('td')))];
+    // Each moved parameter by its label, its name kept as the tooltip.
+    const labels = r.movedLabels || [];
+    rows = [...r.moved.map((name, i) => el('tr', {}, el('td', { text: labels[i] || name, title: name }), el('td', { text: t('transferred') }))),
+      ...r.errors.map((error) => el('tr', {}, el('td', { class: 'error', text: error, colspan: '2' })))];
   }
-  const head = (job.kind === 'compare' ? ['Parameter', 'Project', 'Device'] : ['Parameter', '', '']).map((h) => h && t(h));
+  const head = (job.kind === 'compare' ? ['Parameter', 'Project', 'Device'] : ['Parameter', 'Status']).map((h) => t(h));
   result.replaceChildren(el('p', { id: 'transfer-summary', role: 'status' }, summary),
     rows.length ? el('table', { class: 'result' }, el('tr', {}, ...head.map((h) => el('th', { text: h }))), ...rows) : '');
 }

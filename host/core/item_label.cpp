@@ -1,0 +1,73 @@
+#include "host/core/item_label.h"
+
+#include <cctype>
+#include <memory>
+
+#include "host/core/display_label.h"
+#include "host/core/variable_text.h"
+
+namespace host {
+
+namespace {
+
+const std::optional<CStrPP>* labelOf(CDDObject& object) {
+  if (CDDVariable* v = object.CastToVariable()) return &v->getLabel();
+  if (CDDMenu* m = object.CastToMenu()) return &m->getLabel();
+  if (CDDMethod* m = object.CastToMethod()) return &m->getLabel();
+  return nullptr;
+}
+
+// A readable name without the words that are themselves names of items
+// ("Set status limit func1 DI" -> "Set status limit DI"): a person never
+// reads an identifier.
+std::string withoutItemNames(Session& session, const std::string& readable) {
+  std::string kept;
+  size_t begin = 0;
+  while (begin < readable.size()) {
+    size_t end = readable.find(' ', begin);
+    if (end == std::string::npos) end = readable.size();
+    const std::string word = readable.substr(begin, end - begin);
+    std::string lowered = word;
+    if (!lowered.empty())
+      lowered[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(lowered[0])));
+    if (!word.empty() && session.find(word) == nullptr && session.find(lowered) == nullptr) {
+      kept += (kept.empty() ? "" : " ") + word;
+    }
+    begin = end + 1;
+  }
+  if (kept.empty()) return readable;
+  kept[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(kept[0])));
+  return kept;
+}
+
+}  // namespace
+
+std::string itemLabel(Session& session, const std::string& name, const std::string& language) {
+  const ItemEntry* entry = session.find(name);
+  if (entry == nullptr) return readableName(name);
+  // Looking a label up is the host's own business, not a call to log.
+  Trace::Suspend quiet(session.trace());
+  const std::unique_ptr<CDDObject> object = session.calculate(*entry);
+  const std::optional<CStrPP>* label = labelOf(*object);
+  const std::string shown =
+      displayLabel(label && *label ? (*label)->bytes() : "", language, name).text;
+  return shown == readableName(name) ? withoutItemNames(session, shown) : shown;
+}
+
+std::string readableItemName(Session& session, const std::string& name) {
+  return withoutItemNames(session, readableName(name));
+}
+
+std::string labelAndValue(Session& session, const std::string& name, const std::string& language) {
+  const std::string label = itemLabel(session, name, language);
+  const ItemEntry* entry = session.find(name);
+  const std::optional<CDDCommonVariant> value = session.values().get(name);
+  if (entry == nullptr || !value || entry->kindCode != DDKIND_VARIABLE) return label;
+  Trace::Suspend quiet(session.trace());
+  const std::unique_ptr<CDDObject> object = session.calculate(*entry);
+  const CDDVariable* variable = object->CastToVariable();
+  if (variable == nullptr) return label;
+  return label + " = " + shownValue(*variable, *value, language);
+}
+
+}  // namespace host
