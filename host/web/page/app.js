@@ -20,6 +20,11 @@ const $ = (id) => document.getElementById(id);
 // A word of the page in the chosen language, {0}, {1}, ... filled from `args`.
 const t = (word, ...args) => ((words[ui.lang] && words[ui.lang][word]) || word)
   .replace(/\{(\d+)\}/g, (whole, i) => (i < args.length ? String(args[i]) : whole));
+// The host's reason why a kept value is not allowed, in the page's language.
+const notAllowedText = (reason) => {
+  const outside = /^outside (.*)$/.exec(reason);
+  return outside ? t('outside {0}', outside[1]) : t(reason);
+};
 const el = (tag, attrs = {}, ...children) => {
   const node = document.createElement(tag);
   for (const [key, value] of Object.entries(attrs)) {
@@ -212,7 +217,7 @@ function fillRow(row, p, menuReadOnly) {
   if (readOnly) marks.push(el('span', { title: reason }, reason));
   if (p.valid === false && !readOnly) marks.push(el('span', {}, t('not valid now')));
   if (online && p.deviceError) marks.push(el('span', { class: 'error' }, p.deviceError));
-  if (shown.not_allowed) marks.push(el('span', { class: 'mark-not-allowed', title: t('kept as the device holds it; an edit needs an allowed value') }, t('not allowed: {0}', shown.not_allowed)));
+  if (shown.not_allowed) marks.push(el('span', { class: 'mark-not-allowed', title: t('kept as the device holds it; an edit needs an allowed value') }, t('not allowed: {0}', notAllowedText(shown.not_allowed))));
   if (!online && p.changedOffline) marks.push(el('span', { class: 'mark-changed', title: t('changed offline, not yet written to the device') }, `● ${t('changed')}`));
   if (online && p.differsFromDevice) marks.push(el('span', { class: 'mark-differs', title: t('offline value: {0}', p.shownValue) }, t('≠ project')));
   row.querySelector('.marks').replaceChildren(...marks.flatMap((m, i) => (i ? [' ', m] : [m])));
@@ -423,7 +428,7 @@ function showTransferState(job) {
   const r = job.result;
   const label = t(transferLabel(job.kind));
   if (r.error) return result.replaceChildren(el('p', { role: 'alert' }, t('{0} failed: {1}', label, r.error)));
-  const cell = (value, notAllowed) => el('td', { text: value == null ? '–' : String(Object.values(value)[0]) + (notAllowed ? ` (${notAllowed})` : '') });
+  const cell = (value, notAllowed) => el('td', { text: value == null ? '–' : String(Object.values(value)[0]) + (notAllowed ? ` (${notAllowedText(notAllowed)})` : '') });
   let summary;
   let rows = [];
   if (job.kind === 'compare') {

@@ -5,6 +5,10 @@
 // "Messstelle", "Repère", "Sigla", "Etiqueta").
 const words = {
   de: {
+    'not allowed: {0}': 'nicht zulässig: {0}',
+    'kept as the device holds it; an edit needs an allowed value': 'so behalten, wie das Gerät ihn hält; eine Änderung braucht einen zulässigen Wert',
+    'not in the enumeration': 'nicht in der Auswahl', 'no finite number': 'keine endliche Zahl',
+    'holds undefined bits': 'enthält undefinierte Bits', 'outside {0}': 'außerhalb von {0}',
     Status: 'Status', Result: 'Ergebnis',
     'Run by the host around edits and transfers': 'Vom Host rund um Änderungen und Übertragungen ausgeführt',
     Device: 'Gerät', Tools: 'Werkzeuge', Diagnosis: 'Diagnose', Transfers: 'Übertragung', Procedures: 'Prozeduren',
@@ -38,6 +42,10 @@ const words = {
       'ddhost hat abgelehnt: {0}. Öffnen Sie die Adresse, die ddhost serve ausgegeben hat.',
   },
   fr: {
+    'not allowed: {0}': 'non permis : {0}',
+    'kept as the device holds it; an edit needs an allowed value': 'conservé tel que l’appareil le tient ; une modification demande une valeur permise',
+    'not in the enumeration': 'absent de la liste', 'no finite number': 'pas un nombre fini',
+    'holds undefined bits': 'contient des bits non définis', 'outside {0}': 'en dehors de {0}',
     Status: 'État', Result: 'Résultat',
     'Run by the host around edits and transfers': 'Exécutées par l’hôte autour des modifications et des transferts',
     Device: 'Appareil', Tools: 'Outils', Diagnosis: 'Diagnostic', Transfers: 'Transferts', Procedures: 'Procédures',
@@ -71,6 +79,10 @@ const words = {
       'ddhost a refusé : {0}. Ouvrez l’adresse affichée par ddhost serve.',
   },
   it: {
+    'not allowed: {0}': 'non ammesso: {0}',
+    'kept as the device holds it; an edit needs an allowed value': 'conservato come lo tiene il dispositivo; una modifica richiede un valore ammesso',
+    'not in the enumeration': 'non nell’elenco', 'no finite number': 'non è un numero finito',
+    'holds undefined bits': 'contiene bit non definiti', 'outside {0}': 'fuori da {0}',
     Status: 'Stato', Result: 'Risultato',
     'Run by the host around edits and transfers': 'Eseguite dall’host attorno a modifiche e trasferimenti',
     Device: 'Dispositivo', Tools: 'Strumenti', Diagnosis: 'Diagnosi', Transfers: 'Trasferimenti', Procedures: 'Procedure',
@@ -104,6 +116,10 @@ const words = {
       'ddhost ha rifiutato: {0}. Aprire l’indirizzo indicato da ddhost serve.',
   },
   es: {
+    'not allowed: {0}': 'no permitido: {0}',
+    'kept as the device holds it; an edit needs an allowed value': 'conservado tal como lo tiene el equipo; una modificación necesita un valor permitido',
+    'not in the enumeration': 'no está en la lista', 'no finite number': 'no es un número finito',
+    'holds undefined bits': 'contiene bits no definidos', 'outside {0}': 'fuera de {0}',
     Status: 'Estado', Result: 'Resultado',
     'Run by the host around edits and transfers': 'Ejecutados por el host en torno a cambios y transferencias',
     Device: 'Equipo', Tools: 'Herramientas', Diagnosis: 'Diagnóstico', Transfers: 'Transferencias', Procedures: 'Procedimientos',
