@@ -46,6 +46,8 @@ const words = {
     '{0}: failure reported ({1} parameters)': '{0}: Fehler gemeldet ({1} Parameter)',
     '{0} of {1} parameters differ': '{0} von {1} Parametern weichen ab',
     'No difference between project and device ({0} parameters)': 'Kein Unterschied zwischen Projekt und Gerät ({0} Parameter)',
+    'Edited parameters, written each through its own command': 'Bearbeitete Parameter, jeder mit seinem eigenen Befehl geschrieben',
+    written: 'geschrieben', 'Write lock: {0} before, {1} after': 'Schreibsperre: {0} vorher, {1} nachher',
     transferred: 'übertragen', Parameter: 'Parameter', Project: 'Projekt',
     'no bit set': 'kein Bit gesetzt', 'Trend of the last five minutes': 'Verlauf der letzten fünf Minuten',
     Time: 'Zeit', 'no samples yet': 'noch keine Messwerte', 'one sample so far': 'bisher ein Messwert',
@@ -78,6 +80,8 @@ const words = {
     '{0}: failure reported ({1} parameters)': '{0} : échec signalé ({1} paramètres)',
     '{0} of {1} parameters differ': '{0} paramètres sur {1} diffèrent',
     'No difference between project and device ({0} parameters)': 'Aucune différence entre le projet et l’appareil ({0} paramètres)',
+    'Edited parameters, written each through its own command': 'Paramètres modifiés, écrits chacun par sa propre commande',
+    written: 'écrit', 'Write lock: {0} before, {1} after': 'Verrouillage en écriture : {0} avant, {1} après',
     transferred: 'transféré', Parameter: 'Paramètre', Project: 'Projet',
     'no bit set': 'aucun bit activé', 'Trend of the last five minutes': 'Tendance des cinq dernières minutes',
     Time: 'Heure', 'no samples yet': 'pas encore de mesures', 'one sample so far': 'une seule mesure jusqu’ici',
@@ -110,6 +114,8 @@ const words = {
     '{0}: failure reported ({1} parameters)': '{0}: errore segnalato ({1} parametri)',
     '{0} of {1} parameters differ': '{0} parametri su {1} sono diversi',
     'No difference between project and device ({0} parameters)': 'Nessuna differenza tra progetto e dispositivo ({0} parametri)',
+    'Edited parameters, written each through its own command': 'Parametri modificati, scritti ciascuno col proprio comando',
+    written: 'scritto', 'Write lock: {0} before, {1} after': 'Blocco scrittura: {0} prima, {1} dopo',
     transferred: 'trasferito', Parameter: 'Parametro', Project: 'Progetto',
     'no bit set': 'nessun bit impostato', 'Trend of the last five minutes': 'Andamento degli ultimi cinque minuti',
     Time: 'Ora', 'no samples yet': 'ancora nessun campione', 'one sample so far': 'finora un solo campione',
@@ -142,6 +148,8 @@ const words = {
     '{0}: failure reported ({1} parameters)': '{0}: error notificado ({1} parámetros)',
     '{0} of {1} parameters differ': '{0} de {1} parámetros difieren',
     'No difference between project and device ({0} parameters)': 'Ninguna diferencia entre proyecto y equipo ({0} parámetros)',
+    'Edited parameters, written each through its own command': 'Parámetros editados, escritos cada uno con su propio comando',
+    written: 'escrito', 'Write lock: {0} before, {1} after': 'Bloqueo de escritura: {0} antes, {1} después',
     transferred: 'transferido', Parameter: 'Parámetro', Project: 'Proyecto',
     'no bit set': 'ningún bit activo', 'Trend of the last five minutes': 'Tendencia de los últimos cinco minutos',
     Time: 'Hora', 'no samples yet': 'aún no hay muestras', 'one sample so far': 'por ahora una sola muestra',
@@ -558,8 +566,17 @@ function showTransferState(job) {
       cell(p.offline), p.error ? el('td', { class: 'error', text: p.error }) : cell(p.device)));
   } else {
     summary = t(r.ok ? '{0}: done ({1} parameters)' : '{0}: failure reported ({1} parameters)', label, r.moved.length);
-    rows = [...r.moved.map((name) => el('tr', {}, el('td', { text: name }), el('td', { text: t('transferred') }), el('td'))),
-      ...r.errors.map((error) => el('tr', {}, el('td', { class: 'error', text: error }), el('td'), el('td')))];
+    rows = r.moved.map((name) => el('tr', {}, el('td', { text: name }), el('td', { text: t('transferred') }), el('td')));
+    // A download's edited parameters the list left out, under their own heading.
+    const edited = r.edited || [];
+    const notWritten = r.notWritten || [];
+    if (edited.length || notWritten.length) {
+      rows.push(el('tr', { class: 'edited-heading' }, el('th', { colspan: 3, text: t('Edited parameters, written each through its own command') })),
+        ...edited.map((name) => el('tr', { class: 'edited' }, el('td', { text: name }), el('td', { text: t('written') }), el('td'))),
+        ...notWritten.map((n) => el('tr', { class: 'edited' }, el('td', { text: n.name }), el('td', { class: 'error', text: n.reason }), el('td'))));
+    }
+    if (r.writeLock) rows.push(el('tr', {}, el('td', { colspan: 3, text: t('Write lock: {0} before, {1} after', r.writeLock.before, r.writeLock.after ?? '–') })));
+    rows.push(...r.errors.map((error) => el('tr', {}, el('td', { class: 'error', text: error }), el('td'), el('td'))));
   }
   const head = (job.kind === 'compare' ? ['Parameter', 'Project', 'Device'] : ['Parameter', '', '']).map((h) => h && t(h));
   result.replaceChildren(el('p', { id: 'transfer-summary', role: 'status' }, summary),
