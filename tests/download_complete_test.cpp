@@ -106,4 +106,17 @@ TEST(DownloadComplete, AnEditedParameterTheDeviceDoesNotOpenIsListedAndFails) {
   EXPECT_EQ(project["values"]["trans1_frequency_switch_low_hd"]["int"], 700);
 }
 
+// The edit actions of the write lock put back the code they remembered for
+// one the device does not know: online that is the device's lock, not the
+// data set's.
+TEST(DownloadComplete, AnOnlineEditOfAnUnknownLockCodeKeepsTheDevicesLock) {
+  identity_test::TempDir dir;
+  const std::string files =
+      "--project " + dir.file("p.json") + " --device-file " + dir.file("d.json") + " ";
+  ASSERT_EQ(ddhost(files + "write write_phys_write_locking --set phys_write_locking=0").status, 0);
+  const Result edit = ddhost(files + "edit phys_write_locking=1234");
+  EXPECT_EQ(edit.status, 0) << edit.out;
+  EXPECT_EQ(deviceLock(files), 0);
+}
+
 }  // namespace
