@@ -173,7 +173,9 @@ void LocalDevice::restore(const json& memory) {
 }
 
 void LocalDevice::save() const {
-  if (file_.empty()) return;
+  // With kEachAccess every transaction has written its memory already; a
+  // save here would put an old copy over what others wrote since.
+  if (file_.empty() || locking_ == Locking::kEachAccess) return;
   std::optional<FileLock> writeLock;
   if (!lock_) writeLock.emplace(file_, FileLock::Exclusive);
   writeFileAtomically(file_, memory().dump(1) + "\n");

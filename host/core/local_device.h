@@ -44,7 +44,8 @@ class LocalDevice {
   nlohmann::json memory() const;
   void restore(const nlohmann::json& memory);  // std::invalid_argument
 
-  // Writes the device file atomically; does nothing without a file.
+  // Writes the device file atomically; does nothing without a file or with
+  // kEachAccess (each transaction writes its own).
   void save() const;
 
   // With kEachAccess: the file locked and its memory read at the start,
