@@ -103,9 +103,16 @@ TEST(EditCycle, OnlineWritesReadsBackAndFollowsTheRefreshRelation) {
   RecordingPort device(host.session);
   const auto outcomes = host.edit({"phys_write_locking=52391"}, &device);
   ASSERT_TRUE(outcomes.back().accepted()) << outcomes.back().refusal;
-  EXPECT_EQ(device.sent,
+  // The checks read the device's values first (the variable and what its
+  // attributes depend on); then write, read back and the refresh
+  // relation's re-read.
+  ASSERT_GE(device.sent.size(), 4U);
+  EXPECT_EQ(device.sent.front(), "read_phys_write_locking");
+  EXPECT_EQ(std::vector<std::string>(device.sent.end() - 3, device.sent.end()),
             (std::vector<std::string>{"write_phys_write_locking", "read_phys_write_locking",
                                       "read_trans1_overfill_protection"}));
+  for (size_t i = 0; i + 3 < device.sent.size(); ++i)
+    EXPECT_EQ(device.sent[i].rfind("read_", 0), 0U) << device.sent[i];
   EXPECT_EQ(outcomes.back().commands.size(), 3U);
 
   RecordingPort refusing(host.session);
@@ -196,7 +203,14 @@ TEST(Transfers, DownloadRunsTheWriteActionsAroundTheWrites) {
   EXPECT_EQ(actions, (std::vector<std::string>{"pre_write_upload_variables", "meth_write_ser_num",
                                                "meth_trans1_frequency", "meth_standard_unlock",
                                                "post_write_upload_variables"}));
-  for (const std::string& command : device.sent) EXPECT_EQ(command.rfind("write_", 0), 0U);
+  // The write lock is read before the first action and read back at the
+  // end; everything between is written.
+  ASSERT_GE(device.sent.size(), 3U);
+  EXPECT_EQ(device.sent[0], "read_phys_write_locking");
+  EXPECT_EQ(device.sent[1], "read_phys_write_locking_DIAGNOSTIC");
+  EXPECT_EQ(device.sent.back(), "read_phys_write_locking");
+  for (size_t i = 2; i + 1 < device.sent.size(); ++i)
+    EXPECT_EQ(device.sent[i].rfind("write_", 0), 0U) << device.sent[i];
   EXPECT_EQ(result.moved.size(),
             host::parameterListVariables(host.session, host::kDownloadList).size());
 }

@@ -42,31 +42,39 @@ class WebParamsMatch : public ServerFixture {
   }
 };
 
+// Offline both hold for the project; online both for the device's values
+// (the factory device on both sides), where the project's density switch
+// does not count.
 TEST_F(WebParamsMatch, EveryParameterAsTheCommandLineShowsIt) {
-  std::string names;
-  std::map<std::string, json> cli;
-  for (const json& block : ddhostJson("params"))
-    for (const json& row : block["parameters"]) {
-      cli[row["name"]] = row;
-      names += (names.empty() ? "" : ",") + row["name"].get<std::string>();
+  for (const bool online : {false, true}) {
+    SCOPED_TRACE(online ? "online" : "offline");
+    std::string names;
+    std::map<std::string, json> cli;
+    for (const json& block : ddhostJson(online ? "params" : "params --offline"))
+      for (const json& row : block["parameters"]) {
+        cli[row["name"]] = row;
+        names += (names.empty() ? "" : ",") + row["name"].get<std::string>();
+      }
+    ASSERT_GT(cli.size(), 50u);
+    const Reply page = get("/api/values?names=" + names + (online ? "&online=1" : ""));
+    ASSERT_EQ(page.status, 200);
+    ASSERT_EQ(page.body["values"].size(), cli.size());
+    size_t closed = 0;
+    for (const json& shown : page.body["values"]) {
+      const json& row = cli[shown["name"]];
+      const std::string name = shown["name"];
+      EXPECT_EQ(shown["value"], row["value"]) << name;
+      EXPECT_EQ(shown["shownValue"], row["shownValue"]) << name;
+      EXPECT_EQ(shown["valid"], row["valid"]) << name;
+      EXPECT_EQ(shown["writable"], row["writable"]) << name;
+      EXPECT_EQ(shown.value("reason", ""), row["reason"]) << name;
+      EXPECT_EQ(shown["allowed"], row["allowed"]) << name;
+      if (!row["writable"].get<bool>()) ++closed;
     }
-  ASSERT_GT(cli.size(), 50u);
-  const Reply page = get("/api/values?names=" + names);
-  ASSERT_EQ(page.status, 200);
-  ASSERT_EQ(page.body["values"].size(), cli.size());
-  size_t closed = 0;
-  for (const json& shown : page.body["values"]) {
-    const json& row = cli[shown["name"]];
-    const std::string name = shown["name"];
-    EXPECT_EQ(shown["value"], row["value"]) << name;
-    EXPECT_EQ(shown["shownValue"], row["shownValue"]) << name;
-    EXPECT_EQ(shown["valid"], row["valid"]) << name;
-    EXPECT_EQ(shown["writable"], row["writable"]) << name;
-    EXPECT_EQ(shown.value("reason", ""), row["reason"]) << name;
-    EXPECT_EQ(shown["allowed"], row["allowed"]) << name;
-    if (!row["writable"].get<bool>()) ++closed;
+    EXPECT_GT(closed, 0u) << "some parameters cannot be written here";
+    // The project makes the low-density points valid, the device does not.
+    EXPECT_EQ(cli["trans1_frequency_switch_low_ld"]["valid"], !online);
   }
-  EXPECT_GT(closed, 0u) << "some parameters cannot be written here";
 }
 
 // name path -> the variable's node fields that carry value and access.

@@ -8,6 +8,7 @@
 #include "host/core/command_port.h"
 #include "host/core/commission_json.h"
 #include "host/core/edit_run.h"
+#include "host/core/edited_marks.h"
 #include "host/core/human_output.h"
 #include "host/core/terminal_text.h"
 #include "host/core/text.h"
@@ -55,6 +56,7 @@ int runEdit(CommandContext& ctx) {
   const size_t reportsBefore = ctx.session.reports().size();
   const std::vector<EditOutcome> outcomes = runEdits(
       ctx.session, ctx.settings, access ? &*access : nullptr, requests, ctx.options.language);
+  noteEdits(ctx.session, ctx.settings, outcomes, !offline);
   ctx.saveProject();
   if (!offline) {
     device.save();

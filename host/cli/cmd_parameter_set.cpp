@@ -24,6 +24,8 @@ int runExport(CommandContext& ctx) {
 
 int runImport(CommandContext& ctx) {
   const std::vector<ValueChange> changes = importParameterSet(ctx.session, importFile);
+  // Imported values are edits of the data set: the next download writes them.
+  for (const ValueChange& c : changes) ctx.settings.edited.insert(c.name);
   ctx.saveProject();
   if (ctx.options.json) {
     nlohmann::json changed = nlohmann::json::array();
@@ -51,8 +53,7 @@ const CommandRegistrar exportRegistrar{
 const CommandRegistrar importRegistrar{
     {"import", "take a .json or .csv parameter set into the data set, all values checked",
      [](CLI::App& sub) { sub.add_option("file", importFile, "FILE.json or FILE.csv")->required(); },
-     runImport,
-     true}};
+     runImport, true}};
 
 }  // namespace
 }  // namespace host

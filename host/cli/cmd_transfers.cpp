@@ -9,6 +9,7 @@
 #include "host/cli/device_command.h"
 #include "host/core/command_port.h"
 #include "host/core/commission_json.h"
+#include "host/core/edited_marks.h"
 #include "host/core/human_output.h"
 #include "host/core/method_dialogs.h"
 #include "host/core/text.h"
@@ -37,8 +38,10 @@ int transfer(CommandContext& ctx, bool toDevice) {
   ActionRunner actions(runHost);
   const size_t reportsBefore = ctx.session.reports().size();
   const TransferResult result =
-      toDevice ? downloadToDevice(ctx.session, actions, port, terminalProgress("download"))
+      toDevice ? downloadToDevice(ctx.session, actions, port, ctx.settings.edited,
+                                  terminalProgress("download"))
                : uploadFromDevice(ctx.session, actions, port, terminalProgress("upload"));
+  noteTransfer(ctx.settings, result);
   device.save();
   ctx.saveProject();
   printReports(ctx, reportsBefore);
@@ -50,13 +53,31 @@ int transfer(CommandContext& ctx, bool toDevice) {
             << result.commands.size() << " commands\n";
     for (const auto& [method, code] : result.actions)
       ctx.out << "  action  " << method << " -> " << code << "\n";
-    for (const std::string& name : result.moved) {
+    const auto printValue = [&ctx](const std::string& name) {
       const std::string held = utf8ToCp1252(name);
       const auto value = ctx.session.values().get(held);
       ctx.out << "  " << name << " = "
               << (value ? markedValue(formatValue(*value), notAllowedReason(ctx.session, held))
                         : "-")
               << "\n";
+    };
+    for (const std::string& name : result.moved) printValue(name);
+    if (!result.edited.empty() || !result.notWritten.empty()) {
+      ctx.out << "edited in the data set, written each through its own command:\n";
+      for (const std::string& name : result.edited) {
+        const auto sent = result.editedValues.find(name);
+        if (sent == result.editedValues.end()) {
+          printValue(name);
+        } else {
+          ctx.out << "  " << name << " = " << formatValue(sent->second) << "\n";
+        }
+      }
+      for (const auto& [name, why] : result.notWritten)
+        ctx.out << "  " << name << " not written: " << why << "\n";
+    }
+    if (toDevice && result.lockBefore) {
+      ctx.out << "write lock: " << *result.lockBefore << " before, "
+              << (result.lockAfter ? std::to_string(*result.lockAfter) : "unread") << " after\n";
     }
     for (const std::string& error : result.errors) ctx.out << "  error   " << error << "\n";
   }
@@ -76,7 +97,7 @@ int runCompare(CommandContext& ctx) {
   DeviceAccess access(ctx.session, device.channel());
   DeviceAccessPort port(access);
   const size_t reportsBefore = ctx.session.reports().size();
-  const auto rows = compareWithDevice(ctx.session, port, ctx.options.language);
+  const auto rows = compareWithDevice(ctx.session, port, ctx.options.language, ctx.settings.edited);
   device.save();
   printReports(ctx, reportsBefore);
   bool differs = false;

@@ -3,6 +3,7 @@
 // answers it for the real path; tests put a recording stand-in behind it.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,9 @@ class CommandPort {
   virtual CommandOutcome execute(const ItemEntry& command) = 0;
   virtual std::vector<const ItemEntry*> readCommandsOf(const std::string& variable) const = 0;
   virtual std::vector<const ItemEntry*> writeCommandsOf(const std::string& variable) const = 0;
+  // Every command sent to the device from now on, also by methods the host
+  // runs, is shown to `observer`; an empty function stops it.
+  virtual void observe(std::function<void(const CommandOutcome&)> observer) { (void)observer; }
 };
 
 // The real path: the commands go through the host's DeviceAccess.
@@ -28,6 +32,9 @@ class DeviceAccessPort final : public CommandPort {
   }
   std::vector<const ItemEntry*> writeCommandsOf(const std::string& variable) const override {
     return access_.writeCommandsOf(variable);
+  }
+  void observe(std::function<void(const CommandOutcome&)> observer) override {
+    access_.observe(std::move(observer));
   }
 
  private:

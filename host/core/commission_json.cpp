@@ -66,10 +66,20 @@ json transferResultJson(const TransferResult& result) {
     command["moved"] = std::move(moved);
     commands.push_back(std::move(command));
   }
-  return {{"actions", actionsJson(result.actions)},
-          {"moved", result.moved},
-          {"commands", commands},
-          {"errors", result.errors}};
+  json notWritten = json::array();
+  for (const auto& [name, why] : result.notWritten)
+    notWritten.push_back({{"name", name}, {"reason", why}});
+  json out = {{"actions", actionsJson(result.actions)},
+              {"moved", result.moved},
+              {"commands", commands},
+              {"errors", result.errors},
+              {"edited", result.edited},
+              {"notWritten", notWritten}};
+  if (result.lockBefore) {
+    out["writeLock"] = {{"before", *result.lockBefore},
+                        {"after", result.lockAfter ? json(*result.lockAfter) : json()}};
+  }
+  return out;
 }
 
 json comparisonJson(const std::vector<ComparedParameter>& rows) {

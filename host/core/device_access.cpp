@@ -49,6 +49,7 @@ struct DeviceAccess::Impl {
   CommErrorPolicy policy;
   std::optional<DeviceDirectory> directory;
   std::map<std::string, CommandPlan> plans;
+  std::function<void(const CommandOutcome&)> observer;
   std::function<void(int)> pause = [](int ms) {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
   };
@@ -145,6 +146,16 @@ DeviceAccess::DeviceAccess(Session& session, dpv1::Channel& channel)
 DeviceAccess::~DeviceAccess() = default;
 
 CommandOutcome DeviceAccess::execute(const ItemEntry& command) {
+  CommandOutcome outcome = send(command);
+  if (impl_->observer) impl_->observer(outcome);
+  return outcome;
+}
+
+void DeviceAccess::observe(std::function<void(const CommandOutcome&)> observer) {
+  impl_->observer = std::move(observer);
+}
+
+CommandOutcome DeviceAccess::send(const ItemEntry& command) {
   Impl& impl = *impl_;
   const CommandPlan& plan = impl.planFor(command);
   CommandOutcome outcome;

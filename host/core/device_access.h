@@ -66,6 +66,10 @@ class DeviceAccess {
   // (RecordEncodingError).
   CommandOutcome execute(const ItemEntry& command);
 
+  // Called with the outcome of every command executed from now on (the
+  // transfers learn what the actions sent); an empty function stops it.
+  void observe(std::function<void(const CommandOutcome&)> observer);
+
   // The variables a read command decodes from a record of the device, in
   // record order; std::invalid_argument when the length does not match.
   std::vector<std::pair<std::string, CDDCommonVariant>> decode(
@@ -84,6 +88,8 @@ class DeviceAccess {
   std::vector<const ItemEntry*> writeCommandsOf(const std::string& variable) const;
 
  private:
+  CommandOutcome send(const ItemEntry& command);
+
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };

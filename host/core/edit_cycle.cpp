@@ -1,11 +1,14 @@
 #include "host/core/edit_cycle.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "host/core/effective_access.h"
 #include "host/core/errors.h"
 #include "host/core/text.h"
+#include "host/core/transfers.h"
 #include "host/core/value_check.h"
+#include "host/core/value_overlay.h"
 
 namespace host {
 
@@ -38,19 +41,36 @@ class EditOne {
     if (entry == nullptr || entry->kindCode != DDKIND_VARIABLE) {
       return refuse("no variable of this device");
     }
-    const EffectiveAccess access = effectiveAccess(env_.session, *entry, false, env_.language);
-    if (!access.valid || access.handlingReadOnly) return refuse(access.humanReason());
+    // Online the checks hold for the device: what they depend on is read
+    // from it first (the data set stays as it is for them).
+    std::optional<DeviceReading> reading;
+    if (env_.device != nullptr) {
+      reading = readFromDevice(env_.session, *env_.device,
+                               withConditions(env_.session, *env_.device, {name}));
+    }
     CDDCommonVariant value;
-    try {
-      value = checkedValueFromText(env_.session, *entry, request_.text, env_.language);
-    } catch (const UsageError& e) {
-      // The checker's line names the variable already.
-      outcome_.refusal = e.what();
-      return std::move(outcome_);
+    {
+      std::optional<ValueOverlay> atDevice;
+      if (reading) atDevice.emplace(env_.session.values(), reading->values);
+      const EffectiveAccess access = effectiveAccess(env_.session, *entry, false, env_.language);
+      if (!access.valid || access.handlingReadOnly) return refuse(access.humanReason());
+      try {
+        value = checkedValueFromText(env_.session, *entry, request_.text, env_.language);
+      } catch (const UsageError& e) {
+        // The checker's line names the variable already.
+        outcome_.refusal = e.what();
+        return std::move(outcome_);
+      }
     }
 
     ValueStore& values = env_.session.values();
     const ValueMap before = values.all();
+    // The pre-edit actions remember the value the device holds (the write
+    // lock they put back for a code the device does not know).
+    if (reading) {
+      if (const auto held = reading->values.find(name); held != reading->values.end())
+        values.set(name, held->second);
+    }
     if (!runActions(*entry, true)) return failAndRestore(before, "pre-edit action");
     values.set(name, value);
     if (!runActions(*entry, false)) return failAndRestore(before, "post-edit action");

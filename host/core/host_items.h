@@ -3,6 +3,7 @@
 #pragma once
 
 #include <nlohmann/json.hpp>
+#include <set>
 #include <string>
 
 #include "host/core/menu_tree.h"
@@ -18,6 +19,9 @@ inline constexpr int kHighestBusAddress = 126;
 // The host's data of one device beside the module's variables.
 struct HostSettings {
   int busAddress = kDefaultBusAddress;
+  // The parameters edited in the data set and not yet written to the device
+  // (UTF-8 names): a download writes them, compare shows them.
+  std::set<std::string> edited;
 };
 
 // The bus address a text gives; UsageError

@@ -10,6 +10,7 @@
 #include "host/core/json_output.h"
 #include "host/core/text.h"
 #include "host/core/value_check.h"
+#include "host/core/value_overlay.h"
 #include "host/core/variable_text.h"
 
 namespace host {
@@ -146,6 +147,11 @@ std::string menuPresentation(const std::string& menuName) {
 json parameterView(const ViewSources& sources, const ItemEntry& entry) {
   const std::string& language = sources.language;
   Session& session = sources.session;
+  // The data set's value; online everything the module calculates below
+  // holds for the device's values just read.
+  const std::optional<CDDCommonVariant> value = session.values().get(entry.name);
+  std::optional<ValueOverlay> atDevice;
+  if (sources.device) atDevice.emplace(session.values(), sources.device->values);
   std::unique_ptr<CDDObject> object = session.calculate(entry);
   const CDDVariable& v = *object->CastToVariable();
   const std::string name = cp1252ToUtf8(entry.name);
@@ -164,7 +170,6 @@ json parameterView(const ViewSources& sources, const ItemEntry& entry) {
     out["shownReason"] = access.shownReason;
   }
   out["allowed"] = allowedValues(v, language);
-  const std::optional<CDDCommonVariant> value = session.values().get(entry.name);
   if (value) out.update(valueJson(v, *value, language));
   out["changedOffline"] = sources.changedOffline && sources.changedOffline->count(name) != 0;
   if (sources.device) {

@@ -80,14 +80,78 @@ LocalDevice::LocalDevice(std::string deviceFile, Locking locking)
   } else {
     readLock.emplace(file_, FileLock::Shared);
   }
+  load();
+}
+
+void LocalDevice::load() {
   const std::optional<std::string> content = readFileIfExists(file_);
-  if (!content) return;  // a new device file: factory data until the first save
+  if (!content) {
+    // A new device file: factory data until the first save.
+    device_.restore(pa::SimulatedDevice().snapshot());
+    return;
+  }
   const json memory = parseJsonText(file_, *content);
   try {
     restore(memory);
   } catch (const std::invalid_argument& e) {
     throw std::invalid_argument("the device file " + file_ + ": " + e.what());
   }
+}
+
+dpv1::Channel& LocalDevice::channel() {
+  if (locking_ == Locking::kEachAccess && !file_.empty()) return eachExchange_;
+  return device_;
+}
+
+void LocalDevice::begin() {
+  if (locking_ != Locking::kEachAccess || file_.empty()) return;
+  if (depth_++ > 0) return;
+  try {
+    lock_.emplace(file_, FileLock::Exclusive);
+    load();
+    loaded_ = memory().dump(1) + "\n";
+  } catch (...) {
+    lock_.reset();
+    depth_ = 0;
+    throw;
+  }
+}
+
+void LocalDevice::end() {
+  if (locking_ != Locking::kEachAccess || file_.empty() || depth_ == 0) return;
+  if (--depth_ > 0) return;
+  struct Unlock {
+    std::optional<FileLock>& lock;
+    ~Unlock() { lock.reset(); }
+  } unlock{lock_};
+  const std::string now = memory().dump(1) + "\n";
+  if (now != loaded_) writeFileAtomically(file_, now);
+}
+
+dpv1::Pdu LocalDevice::EachExchange::transact(const dpv1::Pdu& request) {
+  Transaction transaction(owner_);
+  dpv1::Pdu response = owner_.device_.transact(request);
+  transaction.commit();
+  return response;
+}
+
+LocalDevice::Transaction::Transaction(LocalDevice& device) : device_(&device) {
+  device.begin();
+}
+
+LocalDevice::Transaction::~Transaction() {
+  if (device_ == nullptr) return;
+  try {
+    device_->end();
+  } catch (const std::exception&) {
+    // Unwinding already: the error that got here is the one to report.
+  }
+}
+
+void LocalDevice::Transaction::commit() {
+  LocalDevice* device = device_;
+  device_ = nullptr;
+  device->end();
 }
 
 json LocalDevice::memory() const {
@@ -109,7 +173,9 @@ void LocalDevice::restore(const json& memory) {
 }
 
 void LocalDevice::save() const {
-  if (file_.empty()) return;
+  // With kEachAccess every transaction has written its memory already; a
+  // save here would put an old copy over what others wrote since.
+  if (file_.empty() || locking_ == Locking::kEachAccess) return;
   std::optional<FileLock> writeLock;
   if (!lock_) writeLock.emplace(file_, FileLock::Exclusive);
   writeFileAtomically(file_, memory().dump(1) + "\n");

@@ -7,8 +7,11 @@
 // Without a file every process starts from the device's factory data.
 // Processes sharing a device file take turns: by default a LocalDevice holds
 // the file's lock (atomic_file.h) from loading to its end, so a command's
-// read-change-write of the device is never interleaved with another's; a
-// long-lived owner (a server) locks each load and save instead.
+// read-change-write of the device is never interleaved with another's. A
+// long-lived owner (a server) keeps no memory of its own between
+// transactions: each one (a Transaction, or else every single exchange)
+// takes the file's lock, reads the memory from the file, and writes it back
+// at its end when it changed.
 #pragma once
 
 #include <nlohmann/json.hpp>
@@ -31,7 +34,9 @@ class LocalDevice {
   // read; nothing is taken from it then.
   explicit LocalDevice(std::string deviceFile = {}, Locking locking = Locking::kWholeLife);
 
-  dpv1::Channel& channel() { return device_; }
+  // The device's end of the wire; with kEachAccess every exchange outside a
+  // Transaction is one of its own.
+  dpv1::Channel& channel();
   pa::SimulatedDevice& device() { return device_; }
   const std::string& file() const { return file_; }
 
@@ -39,14 +44,46 @@ class LocalDevice {
   nlohmann::json memory() const;
   void restore(const nlohmann::json& memory);  // std::invalid_argument
 
-  // Writes the device file atomically; does nothing without a file.
+  // Writes the device file atomically; does nothing without a file or with
+  // kEachAccess (each transaction writes its own).
   void save() const;
 
+  // With kEachAccess: the file locked and its memory read at the start,
+  // written at the end (when it changed) and unlocked. Nested ones join the
+  // outer one. Does nothing for kWholeLife or without a file.
+  class Transaction {
+   public:
+    explicit Transaction(LocalDevice& device);
+    ~Transaction();
+    // Ends it now; throws when the file cannot be written.
+    void commit();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+   private:
+    LocalDevice* device_;
+  };
+
  private:
+  class EachExchange final : public dpv1::Channel {
+   public:
+    explicit EachExchange(LocalDevice& owner) : owner_(owner) {}
+    dpv1::Pdu transact(const dpv1::Pdu& request) override;
+
+   private:
+    LocalDevice& owner_;
+  };
+  void load();
+  void begin();
+  void end();
+
   std::string file_;
   Locking locking_;
   std::optional<FileLock> lock_;
   pa::SimulatedDevice device_;
+  EachExchange eachExchange_{*this};
+  int depth_ = 0;
+  std::string loaded_;  // the memory as read at the transaction's start
 };
 
 // "covered" / "free", and back (std::invalid_argument).

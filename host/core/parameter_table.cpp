@@ -4,11 +4,14 @@
 #include <set>
 #include <sstream>
 
+#include "host/core/command_port.h"
 #include "host/core/host_items.h"
 #include "host/core/json_output.h"
 #include "host/core/menu_tree.h"
 #include "host/core/text.h"
+#include "host/core/transfers.h"
 #include "host/core/value_check.h"
+#include "host/core/value_overlay.h"
 #include "host/core/variable_text.h"
 
 namespace host {
@@ -148,6 +151,18 @@ std::vector<ParameterBlock> rowsOf(Session& session,
                                    const std::vector<const MenuNode*>& hostItems,
                                    const std::string& language, DeviceAccess* device) {
   const auto addresses = parameterAddresses(session);
+  std::optional<DeviceReading> reading;
+  if (device != nullptr && device->directory() != nullptr) {
+    DeviceAccessPort port(*device);
+    std::vector<std::string> names;
+    for (const auto& variable : variables) names.push_back(variable.first);
+    reading = readFromDevice(session, port, withConditions(session, port, names));
+  }
+  // The data set's values are shown; what the module calculates holds for
+  // the device's.
+  const std::map<std::string, CDDCommonVariant> dataSet = session.values().all();
+  std::optional<ValueOverlay> atDevice;
+  if (reading) atDevice.emplace(session.values(), reading->values);
   Trace::Suspend quiet(session.trace());
   std::vector<ParameterBlock> table;
   for (const MenuNode* node : hostItems) addRow(table, hostRow(*node));
@@ -159,10 +174,14 @@ std::vector<ParameterBlock> rowsOf(Session& session,
     ParameterRow row;
     row.name = cp1252ToUtf8(name);
     if (variable.getLabel()) row.label = displayText(variable.getLabel()->bytes(), language);
-    row.value = session.values().get(name);
+    row.value = dataSet.count(name) ? std::optional(dataSet.at(name)) : std::nullopt;
     if (row.value) {
       row.shownValue = shownValue(variable, *row.value, language);
       row.notAllowed = notAllowedReason(variable.getTypeInfo(), *row.value);
+    }
+    if (reading) {
+      if (const auto error = reading->errors.find(name); error != reading->errors.end())
+        row.deviceError = error->second;
     }
     row.access = effectiveAccess(session, *entry, mark, language);
     row.allowed = allowedValues(variable, language);
@@ -269,6 +288,7 @@ nlohmann::json parameterTableJson(const std::vector<ParameterBlock>& table) {
                              {"shownReason", row.access.shownReason},
                              {"allowed", row.allowed},
                              {"relativeIndex", row.relativeIndex}};
+      if (!row.deviceError.empty()) item["deviceError"] = row.deviceError;
       item["slot"] = row.slot ? nlohmann::json(*row.slot) : nlohmann::json();
       item["index"] = row.absoluteIndex ? nlohmann::json(*row.absoluteIndex) : nlohmann::json();
       if (row.notAllowed) item["not_allowed"] = *row.notAllowed;

@@ -36,10 +36,11 @@ std::map<std::string, ParameterAddress> parameterAddresses(Session& session);
 std::vector<const ItemEntry*> deviceParameters(Session& session);
 
 struct ParameterRow {
-  std::string name;   // UTF-8
-  std::string label;  // in the chosen language
-  std::optional<CDDCommonVariant> value;
-  std::string shownValue;  // with unit or enumerator text
+  std::string name;                       // UTF-8
+  std::string label;                      // in the chosen language
+  std::optional<CDDCommonVariant> value;  // the data set's
+  std::string shownValue;                 // with unit or enumerator text
+  std::string deviceError;                // online: why the device gave no value
   // Why the value is not allowed (a value the device reported, --set or a
   // stored file gave); nothing when it is.
   std::optional<std::string> notAllowed;
@@ -58,10 +59,12 @@ struct ParameterBlock {
 
 // The variables under `menu` (each once, with the menu's read-only mark of
 // its first place), or every device parameter when `menu` is null; grouped
-// by block in the order the blocks first appear. With a device, each row's
-// slot and absolute index come from the device's directory (through the
-// command that carries the variable); without one (offline) they stay
-// unknown.
+// by block in the order the blocks first appear. With a device (online)
+// the rows' variables and what they depend on are read from the device, and
+// access, reasons and ranges are those at the device's values; each
+// row's slot and absolute index come from the device's directory (through
+// the command that carries the variable). Without one (offline) the rows
+// hold for the data set and the places stay unknown.
 std::vector<ParameterBlock> parameterTable(Session& session, const ItemEntry* menu,
                                            const std::string& language,
                                            DeviceAccess* device = nullptr);

@@ -79,6 +79,21 @@ HostSettings loadProject(const std::string& path, Session& session) {
       }
     }
   }
+  if (project.contains("edited")) {
+    const json& edited = project["edited"];
+    if (!edited.is_array()) refuse("\"edited\" is no array of names");
+    for (const json& name : edited) {
+      const ItemEntry* item = nullptr;
+      try {
+        if (name.is_string()) item = session.find(utf8ToCp1252(name.get<std::string>()));
+      } catch (const std::invalid_argument&) {
+      }
+      if (item == nullptr || item->kindCode != DDKIND_VARIABLE) {
+        refuse("\"edited\": " + name.dump() + " is no variable of this device");
+      }
+      settings.edited.insert(name.get<std::string>());
+    }
+  }
   for (const auto& [name, value] : values) session.values().set(name, value);
   return settings;
 }
@@ -91,7 +106,8 @@ void saveProject(const std::string& path, const ValueStore& store, const HostSet
   const json project = {{"format", kFormat},
                         {"version", kProjectFormatVersion},
                         {"host", {{kBusAddressName, {{"int", settings.busAddress}}}}},
-                        {"values", values}};
+                        {"values", values},
+                        {"edited", settings.edited}};
   writeFileAtomically(path, project.dump(2) + "\n");
 }
 

@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -34,8 +35,21 @@ struct TransferResult {
   std::vector<CommandOutcome> commands;              // in the order sent
   std::vector<std::string> moved;                    // variables of the list moved (UTF-8)
   std::vector<std::string> errors;                   // one line each
+  // download: the edited parameters the list and its actions did not send,
+  // written each through its own write command (UTF-8) ...
+  std::vector<std::string> edited;
+  std::map<std::string, CDDCommonVariant> editedValues;  // what each of them sent
+  // ... and those that could not be written, with the reason (also errors).
+  std::vector<std::pair<std::string, std::string>> notWritten;
+  // download: the device's write lock read before the first action, and
+  // read back at the end.
+  std::optional<long> lockBefore;
+  std::optional<long> lockAfter;
   bool ok() const { return errors.empty(); }
 };
+
+// The variable that holds the device's write lock.
+inline constexpr char kWriteLockName[] = "phys_write_locking";
 
 // The variables of a parameter list as the module calculates it now (the
 // fail-safe value only while the fail-safe type is 0), each once, in order;
@@ -48,10 +62,19 @@ std::vector<std::string> parameterListVariables(Session& session, const std::str
 TransferResult uploadFromDevice(Session& session, ActionRunner& actions, CommandPort& device,
                                 const ProgressCallback& progress = {});
 
-// Data set to device: the pre-write actions, the write command of every
-// variable of `upload_variables`, then the post-write actions (also when a
-// pre-write action failed, so that the write lock is restored).
+// Data set to device. First the device's write lock is read (the read
+// commands of phys_write_locking and phys_write_locking_DIAGNOSTIC), so that
+// the actions save what the device holds; nothing is sent when it cannot be
+// read. Then the pre-write actions, the write command of every variable of
+// `upload_variables`, the post-write actions (also when a pre-write action
+// failed, so that the write lock is restored), and every parameter of
+// `edited` (UTF-8 names) that none of these sent, in item order, through
+// its own write command when it is valid and writable at the device's values
+// (else listed in notWritten). At the end the lock is read back: a lock
+// other than before is put back, and is an error unless the host itself
+// opened it with an edited write lock.
 TransferResult downloadToDevice(Session& session, ActionRunner& actions, CommandPort& device,
+                                const std::set<std::string>& edited = {},
                                 const ProgressCallback& progress = {});
 
 struct ComparedParameter {
@@ -76,10 +99,18 @@ struct DeviceReading {
 DeviceReading readFromDevice(Session& session, CommandPort& device,
                              const std::vector<std::string>& variables);
 
+// The variables and the device's variables the module asks for when it
+// calculates them (validity, handling, conditional attributes), each once:
+// what an online view reads, so that all it shows holds for the device.
+std::vector<std::string> withConditions(Session& session, CommandPort& device,
+                                        const std::vector<std::string>& variables);
+
 // The data set against the device for the variables of `upload_variables`
-// (what a download writes). Reads the device; the data set is left as it was.
+// (what a download writes) and, after them in item order, the parameters of
+// `edited` (UTF-8 names). Reads the device; the data set is left as it was.
 std::vector<ComparedParameter> compareWithDevice(Session& session, CommandPort& device,
-                                                 const std::string& language);
+                                                 const std::string& language,
+                                                 const std::set<std::string>& edited = {});
 
 // Equal as the device stores them: reals compared in single precision.
 bool sameDeviceValue(const CDDCommonVariant& a, const CDDCommonVariant& b);

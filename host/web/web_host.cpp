@@ -3,9 +3,12 @@
 #include "host/core/atomic_file.h"
 #include "host/core/commission_json.h"
 #include "host/core/edit_run.h"
+#include "host/core/edited_marks.h"
 #include "host/core/errors.h"
+#include "host/core/human_output.h"
 #include "host/core/item_label.h"
 #include "host/core/item_view.h"
+#include "host/core/json_output.h"
 #include "host/core/method_dialogs.h"
 #include "host/core/method_services.h"
 #include "host/core/null_method_services.h"
@@ -132,6 +135,7 @@ WebHost::WebHost(Session& session, HostSettings settings, Files files)
       device_(openedDevice(files_.device)),
       access_(session_, device_.channel()),
       port_(access_) {
+  if (!files_.project.empty()) project_.emplace(files_.project, session_, settings_);
   jobState_ = {{"status", "idle"}};
 }
 
@@ -163,13 +167,60 @@ void WebHost::valuesChanged() {
   stateChanged_.notify_all();
 }
 
-void WebHost::save() {
-  if (!files_.project.empty()) {
-    // Each save takes its turn with other runs on the project file.
-    FileLock lock(files_.project, FileLock::Exclusive);
-    saveProject(files_.project, session_.values(), settings_);
+namespace {
+
+json variantOrNull(const std::optional<CDDCommonVariant>& value) {
+  return value ? variantJson(*value) : json();
+}
+
+json conflictsJson(const std::vector<ProjectConflict>& conflicts) {
+  json all = json::array();
+  for (const ProjectConflict& c : conflicts) {
+    all.push_back({{"name", c.name},
+                   {"before", variantOrNull(c.before)},
+                   {"onDisk", variantOrNull(c.onDisk)},
+                   {"here", variantOrNull(c.here)}});
   }
-  device_.save();
+  return all;
+}
+
+}  // namespace
+
+json WebHost::saveHeld() {
+  // The device's memory is written by each of its transactions; here only
+  // the data set, with what others wrote since taken in first.
+  if (!project_) return json::array();
+  const auto conflicts =
+      project_->refresh(session_, settings_, {}, ProjectSync::OnConflict::kKeepHere);
+  project_->save(session_, settings_);
+  return conflictsJson(conflicts);
+}
+
+json WebHost::save() {
+  if (!project_) return json::array();
+  FileLock lock(files_.project, FileLock::Exclusive);
+  return saveHeld();
+}
+
+void WebHost::takeInProject(const std::set<std::string>& changing) {
+  if (!project_) return;
+  FileLock lock(files_.project, FileLock::Exclusive);
+  takeInProjectHeld(changing);
+}
+
+void WebHost::takeInProjectHeld(const std::set<std::string>& changing) {
+  if (!project_) return;
+  const auto rule =
+      changing.empty() ? ProjectSync::OnConflict::kKeepHere : ProjectSync::OnConflict::kTakeDisk;
+  const auto conflicts = project_->refresh(session_, settings_, changing, rule);
+  if (!conflicts.empty()) valuesChanged();
+  if (!conflicts.empty() && rule == ProjectSync::OnConflict::kTakeDisk) {
+    throw Conflict(
+        conflicts.front().name + " was changed in " + files_.project + " since the page read it: " +
+            (conflicts.front().onDisk ? formatValue(*conflicts.front().onDisk) : std::string("-")) +
+            " there; nothing was changed",
+        conflictsJson(conflicts));
+  }
 }
 
 json WebHost::editValue(const std::string& name, const std::string& text, bool online,
@@ -182,22 +233,24 @@ json WebHost::editValue(const std::string& name, const std::string& text, bool o
     const bool busAddress = name == kBusAddressName;
     if (!busAddress && (entry == nullptr || entry->kindCode != DDKIND_VARIABLE))
       throw NotFound("no variable " + name);
+    // The project file stays locked from taking in what others wrote to
+    // saving this edit, the device's file for the edit's exchanges.
+    std::optional<FileLock> projectLock;
+    if (project_) projectLock.emplace(files_.project, FileLock::Exclusive);
+    takeInProjectHeld(busAddress ? std::set<std::string>{} : std::set<std::string>{entry->name});
+    LocalDevice::Transaction deviceTransaction(device_);
     const std::vector<EditOutcome> outcomes =
         runEdits(session_, settings_, online ? &access_ : nullptr, {{name, text}}, language);
     const EditOutcome& outcome = outcomes.back();
-    for (const ValueChange& change : outcome.dataSet) {
-      if (online)
-        changedOffline_.erase(change.name);
-      else
-        changedOffline_.insert(change.name);
-    }
-    if (online && outcome.accepted()) changedOffline_.erase(name);
+    noteEdits(session_, settings_, outcomes, online);
+    deviceTransaction.commit();
     if (!outcome.dataSet.empty() || !outcome.commands.empty()) {
-      save();
+      if (project_) saveHeld();
       // A failed edit may still have changed values (a failed write is read
       // back): the pages reload them.
       valuesChanged();
     }
+    projectLock.reset();
     if (!outcome.accepted()) {
       if (outcome.failed) throw DeviceFailed(outcome.refusal);
       throw UsageError(outcome.refusal);
@@ -206,8 +259,9 @@ json WebHost::editValue(const std::string& name, const std::string& text, bool o
       view = busAddressView(session_, settings_, language);
     } else {
       std::optional<DeviceReading> reading;
-      if (online) reading = readFromDevice(session_, port_, {entry->name});
-      view = parameterView({session_, reading ? &*reading : nullptr, &changedOffline_, language},
+      if (online)
+        reading = readFromDevice(session_, port_, withConditions(session_, port_, {entry->name}));
+      view = parameterView({session_, reading ? &*reading : nullptr, &settings_.edited, language},
                            *entry);
     }
     view["edit"] = editOutcomeJson(session_, outcome);
@@ -239,13 +293,17 @@ void WebHost::runJob(std::string kind, std::string name, std::string language,
     PageDialogs dialogs(*this, language);
     json result;
     try {
+      takeInProject({});
       result = work(dialogs);
     } catch (const std::exception& e) {
       result = {{"error", e.what()}};
     }
     session_.methodServicesFactory = [](CalculationContext*) { return new NullMethodServices(); };
     try {
-      save();
+      // A value the job changed that another run changed in the file too
+      // keeps the job's (the device has it), and is listed.
+      const json conflicts = save();
+      if (!conflicts.empty()) result["conflicts"] = conflicts;
     } catch (const std::exception& e) {
       result["saveError"] = e.what();
     }
@@ -317,7 +375,8 @@ void WebHost::startTransfer(const std::string& kind, const std::string& language
   runJob(kind, kind, language, [this, kind, language](PageDialogs& dialogs) {
     if (kind == "compare") {
       publish([](json& job) { job["progress"] = {{"done", 0}, {"total", 1}, {"current", ""}}; });
-      const json rows = comparisonJson(compareWithDevice(session_, port_, language));
+      const json rows =
+          comparisonJson(compareWithDevice(session_, port_, language, settings_.edited));
       size_t differ = 0;
       for (const json& row : rows) differ += row["differs"].get<bool>() ? 1 : 0;
       publish([](json& job) { job["progress"] = {{"done", 1}, {"total", 1}, {"current", ""}}; });
@@ -335,15 +394,19 @@ void WebHost::startTransfer(const std::string& kind, const std::string& language
             {"done", p.done}, {"total", p.total}, {"current", p.variable}, {"currentLabel", label}};
       });
     };
-    const TransferResult result = kind == "upload"
-                                      ? uploadFromDevice(session_, actions, port_, progress)
-                                      : downloadToDevice(session_, actions, port_, progress);
-    for (const std::string& name : result.moved) changedOffline_.erase(name);
+    const TransferResult result =
+        kind == "upload" ? uploadFromDevice(session_, actions, port_, progress)
+                         : downloadToDevice(session_, actions, port_, settings_.edited, progress);
+    noteTransfer(settings_, result);
     json out = transferResultJson(result);
     out["ok"] = result.ok();
     out["transcript"] = runHost.transcript;
     out["shownTranscript"] = runHost.shownTranscript;
     out["movedLabels"] = movedLabels(session_, result.moved, language);
+    out["editedLabels"] = movedLabels(session_, result.edited, language);
+    for (json& entry : out["notWritten"]) {
+      entry["label"] = itemLabel(session_, entry["name"].get<std::string>(), language);
+    }
     return out;
   });
 }

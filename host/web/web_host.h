@@ -23,6 +23,7 @@
 #include "host/core/device_access.h"
 #include "host/core/host_items.h"
 #include "host/core/local_device.h"
+#include "host/core/project_sync.h"
 #include "host/core/session.h"
 
 namespace host::web {
@@ -43,6 +44,16 @@ class NotFound : public std::runtime_error {
 class DeviceFailed : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
+};
+
+// A change the page asked for to a parameter that another run changed in
+// the project file since the server last read or wrote it (HTTP 409 with
+// both values); the file's values are taken, nothing is written.
+class Conflict : public std::runtime_error {
+ public:
+  Conflict(const std::string& what, nlohmann::json conflicts)
+      : std::runtime_error(what), conflicts(std::move(conflicts)) {}
+  nlohmann::json conflicts;  // [{name, before, onDisk, here}]
 };
 
 // What a request works with while it holds the session.
@@ -68,13 +79,16 @@ class WebHost {
   WebHost& operator=(const WebHost&) = delete;
   ~WebHost();
 
-  // Runs `work` with the host state; throws Busy while a job holds the
-  // session.
+  // Runs `work` with the host state, the project's values as the file holds
+  // them now and the device's memory read from its file (written back when
+  // it changed); throws Busy while a job holds the session.
   template <class Work>
   auto withSession(Work&& work) {
     std::unique_lock lock(core_);
     if (jobRunning_) throw Busy();
-    HostState state{session_, port_, settings_, changedOffline_};
+    takeInProject({});
+    HostState state{session_, port_, settings_, settings_.edited};
+    LocalDevice::Transaction device(device_);
     return work(state);
   }
 
@@ -111,8 +125,18 @@ class WebHost {
               std::function<nlohmann::json(PageDialogs&)> work);
   void publish(const std::function<void(nlohmann::json&)>& change);
   void valuesChanged();
-  // Writes the data set and the device's memory to their files; under core_.
-  void save();
+  // Writes the data set to the project file (the device's memory is written
+  // by each of its transactions), after taking in what other runs wrote;
+  // returns the parameters both changed (conflictsJson). Under core_;
+  // saveHeld with the file's lock held.
+  nlohmann::json save();
+  nlohmann::json saveHeld();
+  // Takes in what other runs wrote to the project file since the server
+  // last read or wrote it; `changing` (Windows-1252 names) are about to
+  // change here: Conflict when the file changed one of them. Under core_;
+  // takeInProjectHeld with the file's lock held.
+  void takeInProject(const std::set<std::string>& changing);
+  void takeInProjectHeld(const std::set<std::string>& changing);
   struct DialogAnswer {
     std::optional<int> number;
     std::optional<std::string> text;
@@ -125,10 +149,10 @@ class WebHost {
   Session& session_;
   HostSettings settings_;
   Files files_;
+  std::optional<ProjectSync> project_;
   LocalDevice device_;
   DeviceAccess access_;
   DeviceAccessPort port_;
-  std::set<std::string> changedOffline_;
 
   std::mutex core_;  // every call into the module and the device
   bool jobRunning_ = false;

@@ -63,6 +63,8 @@ httplib::Server::Handler guarded(Handler handler) {
       sendError(response, 404, e.what());
     } catch (const Busy& e) {
       sendError(response, 409, shown(e.what()));
+    } catch (const Conflict& e) {
+      sendJson(response, {{"error", shown(e.what())}, {"conflicts", e.conflicts}}, 409);
     } catch (const DeviceFailed& e) {
       sendError(response, 502, e.what());
     } catch (const std::exception& e) {

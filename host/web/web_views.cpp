@@ -46,7 +46,10 @@ json valuesView(HostState& state, const std::vector<std::string>& names, bool on
     onDevice.push_back(entry.name);
   }
   std::optional<DeviceReading> reading;
-  if (online) reading = readFromDevice(state.session, state.device, onDevice);
+  // Online the views hold for the device: what they depend on is read too.
+  if (online)
+    reading = readFromDevice(state.session, state.device,
+                             withConditions(state.session, state.device, onDevice));
   const ViewSources sources{state.session, reading ? &*reading : nullptr, &state.changedOffline,
                             language};
   json values = json::array();
@@ -71,7 +74,8 @@ json diagnosisView(HostState& state, const std::string& language) {
   const std::vector<std::string> names = {"phys_diagnosis", "phys_diagnosis_extension",
                                           "trans1_DI_value", "trans1_DI_status_quality",
                                           "trans1_DI_status_limit"};
-  const DeviceReading reading = readFromDevice(state.session, state.device, names);
+  const DeviceReading reading = readFromDevice(state.session, state.device,
+                                               withConditions(state.session, state.device, names));
   const ViewSources sources{state.session, &reading, &state.changedOffline, language};
   json out = json::object();
   for (const std::string& name : names) {

@@ -440,10 +440,20 @@ function showTransferState(job) {
       p.error ? el('td', { class: 'error', text: p.error }) : cell(p.device, p.not_allowed && p.not_allowed.device)));
   } else {
     summary = t(r.ok ? '{0}: done ({1} parameters)' : '{0}: failure reported ({1} parameters)', label, r.moved.length);
-    // Each moved parameter by its label, its name kept as the tooltip.
+    // Each parameter by its label, its name kept as the tooltip.
     const labels = r.movedLabels || [];
-    rows = [...r.moved.map((name, i) => el('tr', {}, el('td', { text: labels[i] || name, title: name }), el('td', { text: t('transferred') }))),
-      ...r.errors.map((error) => el('tr', {}, el('td', { class: 'error', text: error, colspan: '2' })))];
+    const editedLabels = r.editedLabels || [];
+    rows = r.moved.map((name, i) => el('tr', {}, el('td', { text: labels[i] || name, title: name }), el('td', { text: t('transferred') })));
+    // A download's edited parameters the list left out, under their own heading.
+    const edited = r.edited || [];
+    const notWritten = r.notWritten || [];
+    if (edited.length || notWritten.length) {
+      rows.push(el('tr', { class: 'edited-heading' }, el('th', { colspan: 2, text: t('Edited parameters, written each through its own command') })),
+        ...edited.map((name, i) => el('tr', { class: 'edited' }, el('td', { text: editedLabels[i] || name, title: name }), el('td', { text: t('written') }))),
+        ...notWritten.map((n) => el('tr', { class: 'edited' }, el('td', { text: n.label || n.name, title: n.name }), el('td', { class: 'error', text: n.reason }))));
+    }
+    if (r.writeLock) rows.push(el('tr', {}, el('td', { colspan: 2, text: t('Write lock: {0} before, {1} after', r.writeLock.before, r.writeLock.after ?? '–') })));
+    rows.push(...r.errors.map((error) => el('tr', {}, el('td', { class: 'error', text: error, colspan: '2' }))));
   }
   const head = (job.kind === 'compare' ? ['Parameter', 'Project', 'Device'] : ['Parameter', 'Status']).map((h) => t(h));
   result.replaceChildren(el('p', { id: 'transfer-summary', role: 'status' }, summary),

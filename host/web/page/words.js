@@ -5,6 +5,8 @@
 // "Messstelle", "Repère", "Sigla", "Etiqueta").
 const words = {
   de: {
+    'Edited parameters, written each through its own command': 'Bearbeitete Parameter, jeder mit seinem eigenen Befehl geschrieben',
+    written: 'geschrieben', 'Write lock: {0} before, {1} after': 'Schreibverriegelung: {0} vorher, {1} nachher',
     'not allowed: {0}': 'nicht zulässig: {0}',
     'kept as the device holds it; an edit needs an allowed value': 'so behalten, wie das Gerät ihn hält; eine Änderung braucht einen zulässigen Wert',
     'not in the enumeration': 'nicht in der Auswahl', 'no finite number': 'keine endliche Zahl',
@@ -42,6 +44,8 @@ const words = {
       'ddhost hat abgelehnt: {0}. Öffnen Sie die Adresse, die ddhost serve ausgegeben hat.',
   },
   fr: {
+    'Edited parameters, written each through its own command': 'Paramètres modifiés, écrits chacun par sa propre commande',
+    written: 'écrit', 'Write lock: {0} before, {1} after': 'Verrouillage en écriture : {0} avant, {1} après',
     'not allowed: {0}': 'non permis : {0}',
     'kept as the device holds it; an edit needs an allowed value': 'conservé tel que l’appareil le tient ; une modification demande une valeur permise',
     'not in the enumeration': 'absent de la liste', 'no finite number': 'pas un nombre fini',
@@ -79,6 +83,8 @@ const words = {
       'ddhost a refusé : {0}. Ouvrez l’adresse affichée par ddhost serve.',
   },
   it: {
+    'Edited parameters, written each through its own command': 'Parametri modificati, scritti ciascuno col proprio comando',
+    written: 'scritto', 'Write lock: {0} before, {1} after': 'Blocco scrittura: {0} prima, {1} dopo',
     'not allowed: {0}': 'non ammesso: {0}',
     'kept as the device holds it; an edit needs an allowed value': 'conservato come lo tiene il dispositivo; una modifica richiede un valore ammesso',
     'not in the enumeration': 'non nell’elenco', 'no finite number': 'non è un numero finito',
@@ -116,6 +122,8 @@ const words = {
       'ddhost ha rifiutato: {0}. Aprire l’indirizzo indicato da ddhost serve.',
   },
   es: {
+    'Edited parameters, written each through its own command': 'Parámetros editados, escritos cada uno con su propio comando',
+    written: 'escrito', 'Write lock: {0} before, {1} after': 'Bloqueo de escritura: {0} antes, {1} después',
     'not allowed: {0}': 'no permitido: {0}',
     'kept as the device holds it; an edit needs an allowed value': 'conservado tal como lo tiene el equipo; una modificación necesita un valor permitido',
     'not in the enumeration': 'no está en la lista', 'no finite number': 'no es un número finito',
