@@ -197,7 +197,7 @@ struct HttpServer::Impl {
     if (exchange.tooLarge) return refuse(exchange, 413);
     try {
       if (guard && guard(exchange.request, exchange.response)) return queue(exchange);
-    } catch (const std::exception&) {
+    } catch (...) {
       return refuse(exchange, 500);
     }
     exchange.route = find(exchange.request);
