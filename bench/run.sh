@@ -26,10 +26,10 @@ if [ -x "$build/web_capacity_bench" ]; then
   echo "== ddhost serve with open online pages (target at 200: probe p99 < 50 ms, no request 1 s)"
   "$build/web_capacity_bench" --benchmark_out="$results/web_capacity_bench.json" \
     --benchmark_out_format=json >/dev/null
-  printf '%-24s %6s %10s %10s %10s %10s %8s\n' benchmark pages "probe p50" "probe p99" \
+  printf '%-24s %6s %10s %10s %10s %10s %8s\n' benchmark pages "p50" "p99" \
     "longest" "requests" failed
-  jq -r '.benchmarks[] | [.run_name, (.open_pages // "-"), (.probe_p50_ms // 0),
-      (.probe_p99_ms // 0), ([.probe_max_ms // 0, .pages_max_ms // 0, .max_ms // 0] | max),
+  jq -r '.benchmarks[] | [.run_name, (.open_pages // "-"), (.probe_p50_ms // .p50_ms // 0),
+      (.probe_p99_ms // .p99_ms // 0), ([.probe_max_ms // 0, .pages_max_ms // 0, .max_ms // 0] | max),
       ((.probe_requests // 0) + (.pages_requests // 0) + (.requests // 0)),
       ((.probe_failed // 0) + (.pages_failed // 0) + (.failed // 0))] | @tsv' \
     "$results/web_capacity_bench.json" |
