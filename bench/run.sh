@@ -15,9 +15,29 @@ repetitions=${DD_BENCH_REPETITIONS:-5}
 
 echo "== timed runs: medians of $repetitions repetitions (noisy on a shared machine)"
 for exe in "$build"/*_bench; do
+  [ "$(basename "$exe")" = web_capacity_bench ] && continue  # once, below
   "$exe" --benchmark_repetitions="$repetitions" --benchmark_report_aggregates_only=true \
     --benchmark_out="$results/$(basename "$exe").json" --benchmark_out_format=json
 done
+
+# Open pages: one run of about a minute, each load held for a fixed time.
+if [ -x "$build/web_capacity_bench" ]; then
+  echo
+  echo "== ddhost serve with open online pages (target at 200: probe p99 < 50 ms, no request 1 s)"
+  "$build/web_capacity_bench" --benchmark_out="$results/web_capacity_bench.json" \
+    --benchmark_out_format=json >/dev/null
+  printf '%-24s %6s %10s %10s %10s %10s %8s\n' benchmark pages "p50" "p99" \
+    "longest" "requests" failed
+  jq -r '.benchmarks[] | [.run_name, (.open_pages // "-"), (.probe_p50_ms // .p50_ms // 0),
+      (.probe_p99_ms // .p99_ms // 0), ([.probe_max_ms // 0, .pages_max_ms // 0, .max_ms // 0] | max),
+      ((.probe_requests // 0) + (.pages_requests // 0) + (.requests // 0)),
+      ((.probe_failed // 0) + (.pages_failed // 0) + (.failed // 0))] | @tsv' \
+    "$results/web_capacity_bench.json" |
+    while IFS=$'\t' read -r name pages p50 p99 longest requests failed; do
+      printf '%-24s %6s %8.1fms %8.1fms %8.1fms %10d %8d\n' "${name%%/iterations*}" "$pages" \
+        "$p50" "$p99" "$longest" "$requests" "$failed"
+    done
+fi
 
 # The median CPU time of one benchmark, from its JSON results.
 median() {

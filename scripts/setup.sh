@@ -7,7 +7,7 @@
 set -euo pipefail
 
 packages=(g++ make cmake libgtest-dev libgmock-dev nlohmann-json3-dev libcli11-dev
-  libcpp-httplib-dev libbenchmark-dev clang libclang-rt-14-dev chromium valgrind jq)
+  libcpp-httplib-dev libmicrohttpd-dev libbenchmark-dev clang libclang-rt-14-dev chromium valgrind jq)
 windows_packages=(g++-mingw-w64-i686-win32 g++-mingw-w64-x86-64-win32 binutils-mingw-w64
   wine wine64 wine32:i386)
 

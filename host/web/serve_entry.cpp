@@ -2,7 +2,9 @@
 
 #include <pthread.h>
 #include <signal.h>
+#include <sys/resource.h>
 
+#include <algorithm>
 #include <iostream>
 
 #include "host/web/web_server.h"
@@ -16,6 +18,16 @@ extern "C" __attribute__((visibility("default"))) int ddhostServe(
   sigaddset(&stopSignals, SIGINT);
   sigaddset(&stopSignals, SIGTERM);
   pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+  // Each open page holds a connection or two: the server may use as many
+  // files as the system lets this process have.
+  rlimit files{};
+  if (getrlimit(RLIMIT_NOFILE, &files) == 0) {
+    const rlim_t wanted = std::min<rlim_t>(files.rlim_max, 65536);
+    if (files.rlim_cur < wanted) {
+      files.rlim_cur = wanted;
+      setrlimit(RLIMIT_NOFILE, &files);
+    }
+  }
 
   WebHost host(request.session, request.settings, {request.projectFile, request.deviceFile});
   ServerOptions serverOptions;

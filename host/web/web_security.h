@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace host::web {
@@ -23,6 +24,10 @@ bool hostAllowed(const std::string& hostHeader, const std::vector<std::string>& 
 
 // An Origin header that is empty (same-origin navigation) or http://<allowed>.
 bool originAllowed(const std::string& origin, const std::vector<std::string>& allowed);
+
+// Well-formed UTF-8: no stray or missing continuation bytes, no overlong
+// forms, no surrogates, nothing past U+10FFFF.
+bool isValidUtf8(std::string_view text);
 
 // True for 127.0.0.0/8, ::1 and "localhost".
 bool isLoopback(const std::string& host);

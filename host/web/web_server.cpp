@@ -1,7 +1,5 @@
 #include "host/web/web_server.h"
 
-#include <httplib.h>
-
 #include <filesystem>
 #include <set>
 #include <sstream>
@@ -35,22 +33,25 @@ constexpr std::pair<const char*, const char*> kEntryMenus[] = {
     {"simulation", "8"}, {"trend", "14"},
 };
 
-void sendJson(httplib::Response& response, const json& body, int status = 200) {
+// Bytes that are no UTF-8 (an echoed name, a device's text) are sent as
+// U+FFFD rather than failing the answer.
+void sendJson(HttpResponse& response, const json& body, int status = 200) {
   response.status = status;
-  response.set_content(body.dump(), "application/json; charset=utf-8");
+  response.setContent(body.dump(-1, ' ', false, json::error_handler_t::replace),
+                      "application/json; charset=utf-8");
 }
 
-void sendError(httplib::Response& response, int status, const std::string& message) {
+void sendError(HttpResponse& response, int status, const std::string& message) {
   sendJson(response, {{"error", message}}, status);
 }
 
 // Runs a handler and maps the core's refusals to HTTP statuses.
 template <class Handler>
-httplib::Server::Handler guarded(Handler handler) {
-  return [handler](const httplib::Request& request, httplib::Response& response) {
+HttpHandler guarded(Handler handler) {
+  return [handler](const HttpRequest& request, HttpResponse& response) {
     // The host's fixed refusals in the page's language; others as composed.
     const auto shown = [&](const char* message) {
-      return hostWord(request.get_param_value("lang"), message);
+      return hostWord(request.param("lang"), message);
     };
     try {
       handler(request, response);
@@ -73,15 +74,16 @@ httplib::Server::Handler guarded(Handler handler) {
   };
 }
 
-json body(const httplib::Request& request) {
+json body(const HttpRequest& request) {
   if (request.body.empty()) return json::object();
+  if (!isValidUtf8(request.body)) throw UsageError("the request body is not valid UTF-8");
   json parsed = json::parse(request.body);
   if (!parsed.is_object()) throw UsageError("the request body must be a JSON object");
   return parsed;
 }
 
-bool onlineView(const httplib::Request& request) {
-  return request.get_param_value("online") == "1";
+bool onlineView(const HttpRequest& request) {
+  return request.param("online") == "1";
 }
 
 // A module file the page shows (icon, bitmaps, help page), read as every
@@ -152,155 +154,168 @@ json WebServer::identity(const std::string& language) {
 }
 
 void WebServer::routes() {
-  httplib::Server& s = *server_;
-  const auto lang = [this](const httplib::Request& r) {
-    return languageOf(r.get_param_value("lang"));
+  HttpServer& s = *server_;
+  using Lane = HttpServer::Lane;
+  const auto lang = [this](const HttpRequest& r) { return languageOf(r.param("lang")); };
+  const auto get = [&s](const std::string& path, Lane lane, HttpHandler handler) {
+    s.route("GET", path, lane, std::move(handler));
   };
 
-  s.Get("/api/identity", guarded([this, lang](const httplib::Request& r, httplib::Response& w) {
-          sendJson(w, identity(lang(r)));
-        }));
+  get("/api/identity", Lane::kSession, guarded([this, lang](const HttpRequest& r, HttpResponse& w) {
+        sendJson(w, identity(lang(r)));
+      }));
 
-  s.Get(
-      "/api/language", guarded([this](const httplib::Request&, httplib::Response& w) {
+  get("/api/language", Lane::kQuick, guarded([this](const HttpRequest&, HttpResponse& w) {
         sendJson(w, {{"language", languageOf("")}, {"languages", {"en", "de", "fr", "it", "es"}}});
       }));
-  s.Put("/api/language", guarded([this](const httplib::Request& r, httplib::Response& w) {
-          const std::string language = body(r).at("language").get<std::string>();
-          if (language.empty()) throw UsageError("name a language: en, de, fr, it or es");
-          const std::string chosen = languageOf(language);
-          {
-            std::lock_guard lock(languageMutex_);
-            options_.language = chosen;
-          }
-          sendJson(w, {{"language", chosen}});
-        }));
-
-  s.Get(R"(/api/menus/([^/]+))",
-        guarded([this, lang](const httplib::Request& r, httplib::Response& w) {
-          const std::string language = lang(r);
-          const std::string name = r.matches[1];
-          sendJson(w, host_.withSession(
-                          [&](HostState& state) { return menuNamed(state, name, language); }));
-        }));
-
-  s.Get(R"(/api/items/([^/]+))",
-        guarded([this, lang](const httplib::Request& r, httplib::Response& w) {
-          const std::string language = lang(r);
-          const std::string name = r.matches[1];
-          sendJson(w, host_.withSession([&](HostState& state) {
-            if (name == kBusAddressName)
-              return busAddressView(state.session, state.settings, language);
-            const ItemEntry& entry = itemNamed(state.session, name);
-            if (entry.kindCode == DDKIND_VARIABLE)
-              return valuesView(state, {name}, onlineView(r), language)[0];
-            if (entry.kindCode == DDKIND_MENU) return menuNamed(state, name, language);
-            if (entry.kindCode == DDKIND_METHOD) return methodView(state.session, entry, language);
-            std::unique_ptr<CDDObject> object = state.session.calculate(entry);
-            return itemJson(*object, std::nullopt);
-          }));
-        }));
-
-  s.Get("/api/values", guarded([this, lang](const httplib::Request& r, httplib::Response& w) {
-          const std::string language = lang(r);
-          std::vector<std::string> names;
-          std::stringstream list(r.get_param_value("names"));
-          for (std::string name; std::getline(list, name, ',');)
-            if (!name.empty()) names.push_back(name);
-          sendJson(w, host_.withSession([&](HostState& state) {
-            return json{{"values", valuesView(state, names, onlineView(r), language)}};
-          }));
-        }));
-
-  s.Put(R"(/api/values/([^/]+))",
-        guarded([this, lang](const httplib::Request& r, httplib::Response& w) {
-          const json request = body(r);
-          const json& value = request.at("value");
-          const std::string text = value.is_string() ? value.get<std::string>() : value.dump();
-          const std::string target = request.value("target", "offline");
-          if (target != "offline" && target != "device")
-            throw UsageError("target must be \"offline\" or \"device\"");
-          sendJson(w, host_.editValue(r.matches[1], text, target == "device", lang(r)));
-        }));
-
-  s.Get("/api/methods", guarded([this, lang](const httplib::Request& r, httplib::Response& w) {
-          const std::string language = lang(r);
-          sendJson(w, host_.withSession([&](HostState& state) {
-            const std::set<std::string> actions = actionMethodNames(state.session);
-            json methods = json::array();
-            for (const ItemEntry& entry : state.session.items()) {
-              if (entry.kindCode != DDKIND_METHOD) continue;
-              json method = methodView(state.session, entry, language);
-              method["action"] = actions.count(entry.name) != 0;
-              methods.push_back(std::move(method));
+  s.route("PUT", "/api/language", Lane::kQuick,
+          guarded([this](const HttpRequest& r, HttpResponse& w) {
+            const std::string language = body(r).at("language").get<std::string>();
+            if (language.empty()) throw UsageError("name a language: en, de, fr, it or es");
+            const std::string chosen = languageOf(language);
+            {
+              std::lock_guard lock(languageMutex_);
+              options_.language = chosen;
             }
-            return json{{"methods", methods}};
+            sendJson(w, {{"language", chosen}});
           }));
+
+  get(R"(/api/menus/([^/]+))", Lane::kSession,
+      guarded([this, lang](const HttpRequest& r, HttpResponse& w) {
+        const std::string language = lang(r);
+        const std::string name = r.matches[1];
+        sendJson(w, host_.withSession(
+                        [&](HostState& state) { return menuNamed(state, name, language); }));
+      }));
+
+  get(R"(/api/items/([^/]+))", Lane::kSession,
+      guarded([this, lang](const HttpRequest& r, HttpResponse& w) {
+        const std::string language = lang(r);
+        const std::string name = r.matches[1];
+        sendJson(w, host_.withSession([&](HostState& state) {
+          if (name == kBusAddressName)
+            return busAddressView(state.session, state.settings, language);
+          const ItemEntry& entry = itemNamed(state.session, name);
+          if (entry.kindCode == DDKIND_VARIABLE)
+            return valuesView(state, {name}, onlineView(r), language)[0];
+          if (entry.kindCode == DDKIND_MENU) return menuNamed(state, name, language);
+          if (entry.kindCode == DDKIND_METHOD) return methodView(state.session, entry, language);
+          std::unique_ptr<CDDObject> object = state.session.calculate(entry);
+          return itemJson(*object, std::nullopt);
         }));
+      }));
 
-  s.Post(R"(/api/methods/([^/]+))",
-         guarded([this, lang](const httplib::Request& r, httplib::Response& w) {
-           host_.startMethod(r.matches[1], lang(r));
-           sendJson(w, host_.state(0, std::chrono::milliseconds(0)), 202);
-         }));
+  get("/api/values", Lane::kSession, guarded([this, lang](const HttpRequest& r, HttpResponse& w) {
+        const std::string language = lang(r);
+        std::vector<std::string> names;
+        std::stringstream list(r.param("names"));
+        for (std::string name; std::getline(list, name, ',');)
+          if (!name.empty()) names.push_back(name);
+        sendJson(w, host_.withSession([&](HostState& state) {
+          return json{{"values", valuesView(state, names, onlineView(r), language)}};
+        }));
+      }));
 
-  s.Post(R"(/api/transfers/([^/]+))",
-         guarded([this, lang](const httplib::Request& r, httplib::Response& w) {
-           host_.startTransfer(r.matches[1], lang(r));
-           sendJson(w, host_.state(0, std::chrono::milliseconds(0)), 202);
-         }));
+  s.route("PUT", R"(/api/values/([^/]+))", Lane::kSession,
+          guarded([this, lang](const HttpRequest& r, HttpResponse& w) {
+            const json request = body(r);
+            const json& value = request.at("value");
+            const std::string text = value.is_string() ? value.get<std::string>() : value.dump();
+            const std::string target = request.value("target", "offline");
+            if (target != "offline" && target != "device")
+              throw UsageError("target must be \"offline\" or \"device\"");
+            sendJson(w, host_.editValue(r.matches[1], text, target == "device", lang(r)));
+          }));
 
-  s.Get("/api/job", guarded([this](const httplib::Request& r, httplib::Response& w) {
-          uint64_t since = 0;
-          long wait = 0;
-          try {
-            if (r.has_param("since")) since = std::stoull(r.get_param_value("since"));
-            if (r.has_param("wait")) wait = std::stol(r.get_param_value("wait"));
-          } catch (const std::exception&) {
-            throw UsageError("since and wait take whole numbers");
+  get("/api/methods", Lane::kSession, guarded([this, lang](const HttpRequest& r, HttpResponse& w) {
+        const std::string language = lang(r);
+        sendJson(w, host_.withSession([&](HostState& state) {
+          const std::set<std::string> actions = actionMethodNames(state.session);
+          json methods = json::array();
+          for (const ItemEntry& entry : state.session.items()) {
+            if (entry.kindCode != DDKIND_METHOD) continue;
+            json method = methodView(state.session, entry, language);
+            method["action"] = actions.count(entry.name) != 0;
+            methods.push_back(std::move(method));
           }
-          wait = std::clamp(wait, 0L, 25000L);
-          sendJson(w, host_.state(since, std::chrono::milliseconds(wait)));
+          return json{{"methods", methods}};
         }));
+      }));
 
-  s.Post("/api/job/answer", guarded([this](const httplib::Request& r, httplib::Response& w) {
-           const json request = body(r);
-           std::optional<int> number;
-           std::optional<std::string> text;
-           if (request.contains("answer")) number = request.at("answer").get<int>();
-           if (request.contains("value")) text = request.at("value").get<std::string>();
-           if (!host_.answer(number, text)) throw Busy();
-           sendJson(w, host_.state(0, std::chrono::milliseconds(0)));
-         }));
+  s.route("POST", R"(/api/methods/([^/]+))", Lane::kSession,
+          guarded([this, lang](const HttpRequest& r, HttpResponse& w) {
+            host_.startMethod(r.matches[1], lang(r));
+            sendJson(w, host_.state(0, std::chrono::milliseconds(0)), 202);
+          }));
 
-  s.Post("/api/job/abort", guarded([this](const httplib::Request&, httplib::Response& w) {
-           if (!host_.abort()) throw UsageError("no method or transfer is running");
-           sendJson(w, host_.state(0, std::chrono::milliseconds(0)));
-         }));
+  s.route("POST", R"(/api/transfers/([^/]+))", Lane::kSession,
+          guarded([this, lang](const HttpRequest& r, HttpResponse& w) {
+            host_.startTransfer(r.matches[1], lang(r));
+            sendJson(w, host_.state(0, std::chrono::milliseconds(0)), 202);
+          }));
+
+  // The long poll: answered at once when the state is newer than `since`,
+  // else parked (no thread held) until it changes or `wait` has passed.
+  get("/api/job", Lane::kQuick, guarded([this](const HttpRequest& r, HttpResponse& w) {
+        uint64_t since = 0;
+        long wait = 0;
+        try {
+          if (r.hasParam("since")) since = std::stoull(r.param("since"));
+          if (r.hasParam("wait")) wait = std::stol(r.param("wait"));
+        } catch (const std::exception&) {
+          throw UsageError("since and wait take whole numbers");
+        }
+        wait = std::clamp(wait, 0L, 25000L);
+        const auto answer = [this, since](HttpResponse& reply, bool last) {
+          json state = host_.state(since, std::chrono::milliseconds(0));
+          if (!last && state["version"].get<uint64_t>() <= since) return false;
+          sendJson(reply, state);
+          return true;
+        };
+        if (answer(w, wait == 0)) return;
+        w.defer(std::chrono::steady_clock::now() + std::chrono::milliseconds(wait), answer);
+      }));
+
+  s.route("POST", "/api/job/answer", Lane::kQuick,
+          guarded([this](const HttpRequest& r, HttpResponse& w) {
+            const json request = body(r);
+            std::optional<int> number;
+            std::optional<std::string> text;
+            if (request.contains("answer")) number = request.at("answer").get<int>();
+            if (request.contains("value")) text = request.at("value").get<std::string>();
+            if (!host_.answer(number, text)) throw Busy();
+            sendJson(w, host_.state(0, std::chrono::milliseconds(0)));
+          }));
+
+  s.route("POST", "/api/job/abort", Lane::kQuick,
+          guarded([this](const HttpRequest&, HttpResponse& w) {
+            if (!host_.abort()) throw UsageError("no method or transfer is running");
+            sendJson(w, host_.state(0, std::chrono::milliseconds(0)));
+          }));
 
   // Diagnosis and process value as the device reports them now.
-  s.Get("/api/diagnosis", guarded([this, lang](const httplib::Request& r, httplib::Response& w) {
-          const std::string language = lang(r);
-          sendJson(w, host_.withSession(
-                          [&](HostState& state) { return diagnosisView(state, language); }));
-        }));
+  get("/api/diagnosis", Lane::kSession,
+      guarded([this, lang](const HttpRequest& r, HttpResponse& w) {
+        const std::string language = lang(r);
+        sendJson(
+            w, host_.withSession([&](HostState& state) { return diagnosisView(state, language); }));
+      }));
 
   // The module's own files: its pictures and its help page, and the
   // pictures the help page names beside it.
-  s.Get(
-      R"(/module/([A-Za-z0-9_.]+))",
-      guarded([this](const httplib::Request& r, httplib::Response& w) {
+  get(R"(/module/([A-Za-z0-9_.]+))", Lane::kQuick,
+      guarded([this](const HttpRequest& r, HttpResponse& w) {
         const json& files = moduleInfo_["files"];
         const std::string what = r.matches[1];
         // The help page in the page's language, made from the module now;
         // the built (English) file while a job holds the session.
-        if (what == "help" && r.has_param("lang") && !files["helpFile"].is_null()) {
-          const std::string language = languageOf(r.get_param_value("lang"));
+        if (what == "help" && r.hasParam("lang") && !files["helpFile"].is_null()) {
+          const std::string language = languageOf(r.param("lang"));
           try {
-            w.set_content(host_.withSession([&](HostState& state) {
+            w.setContent(host_.withSession([&](HostState& state) {
               return helpPageHtml(state.session, moduleInfo_, language);
             }),
-                          "text/html; charset=utf-8");
+                         "text/html; charset=utf-8");
             return;
           } catch (const Busy&) {
           }
@@ -314,82 +329,114 @@ void WebServer::routes() {
           const std::string type = path.ends_with(".ico")   ? "image/x-icon"
                                    : path.ends_with(".bmp") ? "image/bmp"
                                                             : "text/html; charset=utf-8";
-          w.set_content(fileText(path), type);
+          w.setContent(fileText(path), type);
           return;
         }
         throw NotFound("no module file " + what);
       }));
 
   // The page's files and, under /lib/, its libraries; only exact names of
-  // the embedded set.
-  s.Get(R"((/lib)?/[A-Za-z0-9_.\-]*)", [](const httplib::Request& r, httplib::Response& w) {
-    const EmbeddedAsset* asset = findAsset(r.path == "/" ? "/index.html" : r.path);
+  // the embedded set. The page itself is opened with the token in its
+  // address: it is never stored.
+  get(R"((/lib)?/[A-Za-z0-9_.\-]*)", Lane::kQuick, [](const HttpRequest& r, HttpResponse& w) {
+    const std::string path = r.path == "/" ? "/index.html" : r.path;
+    const EmbeddedAsset* asset = findAsset(path);
     if (asset == nullptr) return sendError(w, 404, "no such file");
-    w.set_header("Cache-Control", "no-cache");
-    w.set_content(reinterpret_cast<const char*>(asset->data), asset->size,
-                  std::string(asset->contentType));
+    w.setHeader("Cache-Control", path == "/index.html" ? "no-store" : "no-cache");
+    w.setContent(std::string(reinterpret_cast<const char*>(asset->data), asset->size),
+                 std::string(asset->contentType));
   });
 }
 
 int WebServer::start() {
-  server_ = std::make_unique<httplib::Server>();
-  server_->set_payload_max_length(options_.maxBody);
-  // Small JSON answers must not wait for the peer's delayed ACK.
-  server_->set_tcp_nodelay(true);
-  server_->new_task_queue = [] { return new httplib::ThreadPool(24); };
+  HttpLimits limits;
+  limits.maxBody = options_.maxBody;
+  limits.maxConnections = options_.maxConnections;
+  server_ = std::make_unique<HttpServer>(limits);
   routes();
-  if (options_.port == 0) {
-    port_ = server_->bind_to_any_port(options_.host);
-  } else {
-    port_ = server_->bind_to_port(options_.host, options_.port) ? options_.port : -1;
-  }
-  if (port_ <= 0)
+  if (!server_->bind(options_.host, options_.port))
     throw UsageError("cannot listen on " + options_.host + ":" + std::to_string(options_.port));
+  port_ = server_->port();
   const std::vector<std::string> allowed = allowedAuthorities(options_.host, port_);
-  server_->set_pre_routing_handler(
-      [this, allowed](const httplib::Request& r, httplib::Response& w) {
-        if (!hostAllowed(r.get_header_value("Host"), allowed)) {
-          sendError(w, 403, "this server answers only to its own address");
-          return httplib::Server::HandlerResponse::Handled;
-        }
-        if (!originAllowed(r.get_header_value("Origin"), allowed)) {
-          sendError(w, 403, "requests from other sites are refused");
-          return httplib::Server::HandlerResponse::Handled;
-        }
-        // The module's pictures and help page are no API: the help page's own
-        // picture link cannot carry the token.
-        const bool guardedPath = r.path.rfind("/api/", 0) == 0;
-        const std::string given = r.has_header(kTokenHeader) ? r.get_header_value(kTokenHeader)
-                                                             : r.get_param_value("token");
-        if (guardedPath && !sameToken(given, options_.token)) {
-          sendError(w, 403, "missing or wrong session token");
-          return httplib::Server::HandlerResponse::Handled;
-        }
-        w.set_header("X-Content-Type-Options", "nosniff");
-        // The page loads nothing from elsewhere; the module's help page has its
-        // own inline style and no script.
-        w.set_header("Content-Security-Policy",
-                     r.path.rfind("/module/", 0) == 0
-                         ? "default-src 'self'; style-src 'self' 'unsafe-inline'; script-src 'none'"
-                         : "default-src 'self'; img-src 'self' data:; style-src 'self'; "
-                           "script-src 'self'; connect-src 'self'; frame-ancestors 'none'");
-        return httplib::Server::HandlerResponse::Unhandled;
-      });
-  server_->set_error_handler([](const httplib::Request&, httplib::Response& w) {
-    if (w.body.empty()) {
-      const int status = w.status;
-      sendError(w, status,
-                status == 413 ? "the request body is too large"
-                              : "request refused (" + std::to_string(status) + ")");
+  server_->setCommonHeaders(
+      {{"X-Content-Type-Options", "nosniff"}, {"Referrer-Policy", "no-referrer"}});
+  server_->setGuard([this, allowed](const HttpRequest& r, HttpResponse& w) {
+    const bool api = r.path.rfind("/api/", 0) == 0;
+    // The page loads nothing from elsewhere; the module's help page has its
+    // own inline style and no script.
+    w.setHeader("Content-Security-Policy",
+                r.path.rfind("/module/", 0) == 0
+                    ? "default-src 'self'; style-src 'self' 'unsafe-inline'; script-src 'none'"
+                    : "default-src 'self'; img-src 'self' data:; style-src 'self'; "
+                      "script-src 'self'; connect-src 'self'; frame-ancestors 'none'");
+    // The session's data is not to be kept by the browser or a proxy.
+    if (api) w.setHeader("Cache-Control", "no-store");
+    if (!hostAllowed(r.header("Host"), allowed)) {
+      sendError(w, 403, "this server answers only to its own address");
+      return true;
     }
+    if (!originAllowed(r.header("Origin"), allowed)) {
+      sendError(w, 403, "requests from other sites are refused");
+      return true;
+    }
+    // The module's pictures and help page are no API: the help page's own
+    // picture link cannot carry the token.
+    const std::string given = r.hasHeader(kTokenHeader) ? r.header(kTokenHeader) : r.param("token");
+    if (api && !sameToken(given, options_.token)) {
+      sendError(w, 403, "missing or wrong session token");
+      return true;
+    }
+    bool readable = isValidUtf8(r.path);
+    for (const auto& [name, value] : r.params)
+      readable = readable && isValidUtf8(name) && isValidUtf8(value);
+    if (!readable) {
+      sendError(w, 400, "the request's address is not valid UTF-8");
+      return true;
+    }
+    return false;
   });
-  thread_ = std::thread([this] { server_->listen_after_bind(); });
+  server_->setErrorHandler([](HttpResponse& w) {
+    sendError(w, w.status,
+              w.status == 413   ? "the request body is too large"
+              : w.status == 404 ? "no such address"
+                                : "request refused (" + std::to_string(w.status) + ")");
+  });
+  server_->start();
+  {
+    std::lock_guard lock(watchMutex_);
+    watching_ = true;
+  }
+  watcher_ = std::thread([this] { watchJobState(); });
   return port_;
 }
 
+void WebServer::watchJobState() {
+  constexpr auto kTurn = std::chrono::milliseconds(250);
+  uint64_t seen = 0;
+  std::unique_lock lock(watchMutex_);
+  while (watching_) {
+    lock.unlock();
+    const auto begun = std::chrono::steady_clock::now();
+    const uint64_t version = host_.state(seen, kTurn)["version"].get<uint64_t>();
+    lock.lock();
+    if (version != seen) {
+      seen = version;
+      server_->nudge();
+    } else {
+      // Back early without news: the host is shutting down. Rest the turn.
+      watchStop_.wait_until(lock, begun + kTurn, [this] { return !watching_; });
+    }
+  }
+}
+
 void WebServer::stop() {
+  {
+    std::lock_guard lock(watchMutex_);
+    watching_ = false;
+  }
+  watchStop_.notify_all();
+  if (watcher_.joinable()) watcher_.join();
   if (server_) server_->stop();
-  if (thread_.joinable()) thread_.join();
 }
 
 }  // namespace host::web

@@ -3,17 +3,15 @@
 // carries the session token; Host and Origin must name this server.
 #pragma once
 
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
 
+#include "host/web/http_server.h"
 #include "host/web/web_host.h"
-
-namespace httplib {
-class Server;
-}
 
 namespace host::web {
 
@@ -23,6 +21,7 @@ struct ServerOptions {
   std::string token;  // empty: a random one
   std::string language = "en";
   size_t maxBody = 64 * 1024;
+  size_t maxConnections = 0;  // 0: what the file limit allows (HttpLimits)
 };
 
 class WebServer {
@@ -44,6 +43,8 @@ class WebServer {
 
  private:
   void routes();
+  // Wakes the parked long polls whenever the job state changes.
+  void watchJobState();
   std::string languageOf(const std::string& requested) const;
   nlohmann::json identity(const std::string& language);
 
@@ -52,8 +53,11 @@ class WebServer {
   ServerOptions options_;
   mutable std::mutex languageMutex_;  // options_.language, set by PUT /api/language
   nlohmann::json moduleInfo_;
-  std::unique_ptr<httplib::Server> server_;
-  std::thread thread_;
+  std::unique_ptr<HttpServer> server_;
+  std::thread watcher_;
+  std::mutex watchMutex_;
+  std::condition_variable watchStop_;
+  bool watching_ = false;
   int port_ = 0;
 };
 
