@@ -154,7 +154,18 @@ json parameterView(const ViewSources& sources, const ItemEntry& entry) {
   const EffectiveAccess access = effectiveAccess(session, entry, false, language);
   out["valid"] = access.valid;
   out["writable"] = access.writable;
-  if (!access.writable) out["reason"] = access.reason;
+  if (!access.writable) {
+    out["reason"] = access.reason;
+    // What decides the lock, so that a page can point to where it opens.
+    json decidedBy = json::array();
+    for (const std::string& name : access.dependsOn) decidedBy.push_back(cp1252ToUtf8(name));
+    out["dependsOn"] = decidedBy;
+  }
+  json conditions = json::array();
+  for (const ValidityCondition& c : validWhen(session, entry, access, language))
+    conditions.push_back(
+        {{"name", cp1252ToUtf8(c.name)}, {"label", c.label}, {"values", c.values}});
+  if (!conditions.empty()) out["validWhen"] = conditions;
   out["allowed"] = allowedValues(v, language);
   const std::optional<CDDCommonVariant> value = session.values().get(entry.name);
   if (value) out.update(valueJson(v, *value, language));
