@@ -100,10 +100,13 @@ TEST_F(WebJobs, ParametersSayWhereTheyAreValidAndWhatLocksThem) {
   EXPECT_EQ(light["validWhen"][0]["name"], "trans1_density_switch");
   EXPECT_NE(light["validWhen"][0]["values"], heavy["validWhen"][0]["values"]);
   EXPECT_FALSE(r.body["values"][2].contains("validWhen")) << "valid whatever the values";
-  // The light-density point is valid now and locked by the write locking.
-  const auto& decided = light["dependsOn"];
+  // The heavy-density point is valid at the factory density and kept
+  // read-only by the write locking; the light one is invalid.
+  EXPECT_TRUE(heavy["valid"]);
+  const auto& decided = heavy["dependsOn"];
   EXPECT_NE(std::find(decided.begin(), decided.end(), "phys_write_locking"), decided.end())
-      << light;
+      << heavy;
+  EXPECT_EQ(light["dependsOn"], json::array({"trans1_density_switch"}));
 }
 
 }  // namespace

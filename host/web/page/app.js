@@ -341,6 +341,12 @@ async function buildNav() {
   built.push(item(t('Transfers'), { kind: 'transfers' }));
   built.push(item(t('Procedures'), { kind: 'procedures' }));
   nav.replaceChildren(...built);
+  pageWords();
+}
+
+// The words of the page's frame, there also while a job keeps the
+// navigation from loading.
+function pageWords() {
   $('mode-offline').textContent = t('Offline');
   $('mode-online').textContent = t('Online');
   $('help-link').textContent = t('Help');
@@ -949,6 +955,7 @@ async function start() {
   $('mode-offline').addEventListener('click', () => switchMode('offline'));
   $('mode-online').addEventListener('click', () => switchMode('online'));
   showMode();
+  pageWords();
   try {
     await loadIdentity();
   } catch (error) {
