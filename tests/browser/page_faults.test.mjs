@@ -61,6 +61,12 @@ async function api(method, path, body) {
 const modal = () => page.locator('#modal-back');
 const nav = (name) => page.locator('#nav').getByRole('button', { name, exact: true });
 const jobAnswer = () => page.waitForResponse((r) => r.url().includes('/api/job?'));
+// Runs a click that redraws the view and waits until its values are in.
+async function redrawn(click) {
+  const values = page.waitForResponse((r) => r.url().includes('/api/values?'));
+  await click();
+  await values;
+}
 async function loaded() {
   await page.locator('#nav button').nth(4).waitFor();
   await page.locator('#content h2').first().waitFor();
@@ -96,8 +102,8 @@ test('a number field writes once per Enter and once per Tab', async () => {
   const puts = [];
   const count = (request) => { if (request.method() === 'PUT') puts.push(request.url()); };
   page.on('request', count);
-  await page.getByRole('tab', { name: 'Standard Ansicht (herstellerspezifische Tabelle)' }).click();
-  await page.getByRole('tab', { name: 'Erweiterter Abgleich' }).click();
+  await redrawn(() => page.getByRole('tab', { name: 'Standard Ansicht (herstellerspezifische Tabelle)' }).click());
+  await redrawn(() => page.getByRole('tab', { name: 'Erweiterter Abgleich' }).click());
   const delay = page.locator('#edit-trans1_time_delay_cover');
   for (const [value, key] of [['2,5', 'Enter'], ['3', 'Tab']]) {
     await delay.fill(value);
@@ -194,10 +200,8 @@ test('the navigation marks the current view, the header follows the device, a re
 
   await page.locator('#mode-online').click();
   await page.locator('#connection').filter({ hasText: 'verbunden' }).waitFor();
-  await nav('Nivaro').click();
-  const tab = page.getByRole('tab', { name: 'Sensor Data' });
-  await tab.click();
-  await page.locator('.param[data-name="trans1_frequency_air_base"]').waitFor();
+  await redrawn(() => nav('Nivaro').click());
+  await redrawn(() => page.getByRole('tab', { name: 'Sensor Data' }).click());
   await page.reload();
   await page.locator('.param[data-name="trans1_frequency_air_base"]').waitFor();
   assert.equal(await page.locator('#mode-online').getAttribute('aria-pressed'), 'true');
@@ -236,15 +240,15 @@ test('the online view offers every entry menu; the trend plots the trend menu wi
   await shot('07-trend');
   await page.locator('#mode-offline').click();
   await page.locator('#connection').filter({ hasText: 'Offline' }).waitFor();
-  await nav('Diagnose').waitFor();
+  await page.locator('#content .param').first().waitFor();
   assert.equal(await nav('Beobachten').count(), 0, 'online menus stay in the online view');
 });
 
 test('at a phone\'s width an error message wraps instead of widening the page', async () => {
   await page.setViewportSize({ width: 390, height: 844 });
-  await nav('Nivaro').click();
-  await page.getByRole('tab', { name: 'Standard Ansicht (herstellerspezifische Tabelle)' }).click();
-  await page.getByRole('tab', { name: 'Erweiterter Abgleich' }).click();
+  await redrawn(() => nav('Nivaro').click());
+  await redrawn(() => page.getByRole('tab', { name: 'Standard Ansicht (herstellerspezifische Tabelle)' }).click());
+  await redrawn(() => page.getByRole('tab', { name: 'Erweiterter Abgleich' }).click());
   const delay = page.locator('#edit-trans1_time_delay_cover');
   await delay.fill('5000000000000000000000000000000000000000');
   await page.locator('.param[data-name="trans1_time_delay_cover"] .error').waitFor();
@@ -270,13 +274,15 @@ test('a lost connection shows plainly and recovers; a restarted server sends the
   await page.locator('#connection').filter({ hasText: 'verbunden' }).waitFor();
   await page.locator('#connection-notice').waitFor({ state: 'hidden' });
   assert.equal(await page.locator('#content').evaluate((c) => c.inert), false);
+  // What the page shows is read again: the online view's navigation too.
+  await nav('Beobachten').waitFor();
 
   // A restart on the same address hands out a new token.
   const port = new URL(url).port;
   await stopServer();
   await page.locator('#connection.lost').waitFor();
   url = await startServer(`127.0.0.1:${port}`);
-  await page.locator('#connection-notice').filter({ hasText: 'Öffnen Sie die Adresse' }).waitFor();
+  await page.locator('#connection-notice').filter({ hasText: 'ddhost kennt diese Seite nicht mehr' }).waitFor();
   assert.doesNotMatch(await page.locator('body').textContent(), /Failed to fetch|session token/);
   await shot('09b-restarted');
 });

@@ -341,6 +341,7 @@ async function buildNav() {
   built.push(item(t('Transfers'), { kind: 'transfers' }));
   built.push(item(t('Procedures'), { kind: 'procedures' }));
   nav.replaceChildren(...built);
+  markCurrent();  // the view may have changed while the menus were read
   pageWords();
 }
 
@@ -368,7 +369,9 @@ async function show(view) {
   ui.view = view;
   keep();
   markCurrent();
-  const content = $('content');
+  // Only the last view asked for is drawn, whichever answer comes last.
+  const ticket = ui.showTicket = (ui.showTicket || 0) + 1;
+  const content = { replaceChildren: (...nodes) => { if (ticket === ui.showTicket) $('content').replaceChildren(...nodes); } };
   try {
     if (view.kind === 'menu') await showMenu(content, view.name);
     else if (view.kind === 'diagnosis') await showDiagnosis(content);
@@ -401,6 +404,7 @@ async function showMenu(content, name) {
   holder.append(el('h2', { text: menu.label }));
   renderMenu(holder, menu, variables, false);
   content.replaceChildren(holder);
+  if (!holder.isConnected) return;  // another view was asked for meanwhile
   ui.rows = variables;
   await fillValues(variables);
   telledApart(variables);
