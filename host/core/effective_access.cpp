@@ -155,6 +155,7 @@ EffectiveAccess effectiveAccess(Session& session, const ItemEntry& variable, boo
     }
   }
   access.writable = access.valid && !access.handlingReadOnly && !access.menuReadOnly;
+  access.validityDependsOn = validityDepends;
   if (!access.valid) {
     access.reason = "invalid" + whileClause(session, validityDepends, language);
     access.shownReason =
@@ -170,6 +171,38 @@ EffectiveAccess effectiveAccess(Session& session, const ItemEntry& variable, boo
     access.shownReason = hostWord(language, access.reason);
   }
   return access;
+}
+
+std::vector<ValidityCondition> validWhen(Session& session, const ItemEntry& variable,
+                                         const EffectiveAccess& access,
+                                         const std::string& language) {
+  Trace::Suspend quiet(session.trace());
+  std::vector<ValidityCondition> conditions;
+  for (const std::string& name : access.validityDependsOn) {
+    const ItemEntry* asked = session.find(name);
+    if (asked == nullptr || asked->kindCode != DDKIND_VARIABLE || !session.values().has(name))
+      continue;
+    const std::unique_ptr<CDDObject> object = session.calculate(*asked);
+    const CDDVariable* askedVariable = object->CastToVariable();
+    const CDDType* type = askedVariable ? askedVariable->getTypeInfo() : nullptr;
+    if (type == nullptr || type->enumerators().Count() == 0) continue;
+    ValidityCondition condition{
+        name,
+        displayLabel(askedVariable->getLabel() ? askedVariable->getLabel()->bytes() : "", language,
+                     name)
+            .text,
+        {}};
+    for (int i = 0; i < type->enumerators().Count(); ++i) {
+      const CDDEnumerator& e = type->enumerators().getItem(i);
+      ProbeValue probe(session.values(), name, CDDCommonVariant(static_cast<int>(e.getValue())));
+      if (session.validity(variable))
+        condition.values.push_back(displayText(e.getDescription().bytes(), language));
+    }
+    const auto count = static_cast<size_t>(type->enumerators().Count());
+    if (!condition.values.empty() && condition.values.size() < count)
+      conditions.push_back(std::move(condition));
+  }
+  return conditions;
 }
 
 }  // namespace host

@@ -31,11 +31,30 @@ struct EffectiveAccess {
   bool english = true;
   // The variables the answer depends on (Windows-1252 names).
   std::vector<std::string> dependsOn;
+  // The variables the validity asks for, valid or not (Windows-1252 names).
+  std::vector<std::string> validityDependsOn;
+};
+
+// Where a variable is valid: one enumerated variable its validity depends
+// on, and those of its values under which it is (UTF-8 texts in the
+// language). Tells two parameters with one label apart: "Density switch:
+// >0,5 g/cm3".
+struct ValidityCondition {
+  std::string name;                 // Windows-1252
+  std::string label;                // as shown
+  std::vector<std::string> values;  // the enumerators' texts
 };
 
 // The variable's effective access at the session's current values.
 // `menuReadOnly` is the menu item's read-only mark, false outside menus.
 EffectiveAccess effectiveAccess(Session& session, const ItemEntry& variable, bool menuReadOnly,
                                 const std::string& language);
+
+// The conditions under which the variable is valid, from the enumerated
+// variables `access.validityDependsOn` names; none for a variable valid at
+// every value of them.
+std::vector<ValidityCondition> validWhen(Session& session, const ItemEntry& variable,
+                                         const EffectiveAccess& access,
+                                         const std::string& language);
 
 }  // namespace host

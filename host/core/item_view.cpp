@@ -168,7 +168,16 @@ json parameterView(const ViewSources& sources, const ItemEntry& entry) {
   if (!access.writable) {
     out["reason"] = access.reason;
     out["shownReason"] = access.shownReason;
+    // What decides the lock, so that a page can point to where it opens.
+    json decidedBy = json::array();
+    for (const std::string& name : access.dependsOn) decidedBy.push_back(cp1252ToUtf8(name));
+    out["dependsOn"] = decidedBy;
   }
+  json conditions = json::array();
+  for (const ValidityCondition& c : validWhen(session, entry, access, language))
+    conditions.push_back(
+        {{"name", cp1252ToUtf8(c.name)}, {"label", c.label}, {"values", c.values}});
+  if (!conditions.empty()) out["validWhen"] = conditions;
   out["allowed"] = allowedValues(v, language);
   if (value) out.update(valueJson(v, *value, language));
   out["changedOffline"] = sources.changedOffline && sources.changedOffline->count(name) != 0;

@@ -32,6 +32,7 @@ struct ViewSources {
 // {name, label, accessKey, help, unit, type, size, min, max, enumerators,
 //  bits, valid, writable, reason, allowed, value, text, shownValue,
 //  changedOffline, device: {value, text, shownValue}, deviceError,
+//  dependsOn (what decides a lock), validWhen ([{name, label, values}]),
 //  differsFromDevice}
 nlohmann::json parameterView(const ViewSources& sources, const ItemEntry& variable);
 

@@ -24,6 +24,10 @@ class MethodDialogs {
   virtual std::optional<std::string> edit(
       const std::string& prompt, const std::string& variable, const std::string& current,
       const std::function<std::string(const std::string&)>& accept) = 0;
+  // Asked once before the first write command of a run that has asked the
+  // person nothing yet: false leaves the command unsent and aborts the run.
+  // Dialogs without a person to ask let every write go.
+  virtual bool confirmWrite(const std::string& /*command*/) { return true; }
 };
 
 // Answers from --answer N (in order; 0 once they are used up) and

@@ -115,6 +115,7 @@ void HostMethodServices::NotifyAbort(int reason) {
 
 int HostMethodServices::Acknowledge(const CStrPP& text, int options) {
   const std::string shown = displayText(text.bytes(), host_.language);
+  host_.personAsked = true;
   const int answer = host_.dialogs.acknowledge(shown);
   log("Acknowledge(" + quoted(shown) + ", " + std::to_string(options) + ") -> " +
           std::to_string(answer),
@@ -144,6 +145,7 @@ int HostMethodServices::EditVariable(const CStrPP& prompt, int options, const CS
     ValueStore& values = session.values();
     const std::optional<CDDCommonVariant> current = values.get(variable.bytes());
     std::optional<CDDCommonVariant> checked;
+    host_.personAsked = true;
     auto accept = [&](const std::string& text) -> std::string {
       try {
         checked = checkedValueFromText(session, *item, text, host_.language);
@@ -328,6 +330,20 @@ int HostMethodServices::ReadCommand(const CStrPP& command) {
 }
 
 int HostMethodServices::WriteCommand(const CStrPP& command) {
+  // A run that changes the device without a dialog of its own is confirmed
+  // by the person first.
+  if (!host_.personAsked) {
+    host_.personAsked = true;
+    const std::string name = utf8Name(command);
+    if (!host_.dialogs.confirmWrite(name)) {
+      host_.writeDeclined = true;
+      host_.abortPending = true;
+      log("WriteCommand(" + name + ") -> -1", "MethodServices.WriteCommand",
+          {{"command", name}, {"result", -1}, {"declined", true}});
+      say("write     " + name + ": not confirmed, not sent");
+      return -1;
+    }
+  }
   return transfer("WriteCommand", "write     ", command);
 }
 

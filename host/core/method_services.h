@@ -30,6 +30,11 @@ struct MethodRunHost {
   // A command failed with a checked error: the next IsAbortRequested answers
   // true, as if the operator had aborted.
   bool abortPending = false;
+  // The run has shown the person a dialog (or asked before a write): its
+  // writes go without a further question.
+  bool personAsked = false;
+  // The person declined the run's first write: nothing was sent.
+  bool writeDeclined = false;
   // One line per call, e.g. "AssignInt(phys_factory_reset, 1) -> true".
   std::vector<std::string> calls;
   // The same run for people: what was shown, assigned, sent and read.

@@ -2,6 +2,7 @@
 
 #include "host/core/atomic_file.h"
 #include "host/core/commission_json.h"
+#include "host/core/display_label.h"
 #include "host/core/edit_run.h"
 #include "host/core/edited_marks.h"
 #include "host/core/errors.h"
@@ -33,6 +34,15 @@ LocalDevice openedDevice(const std::string& file) {
   }
 }
 
+// The method's label as the page shows it, in the run's language.
+std::string methodLabel(Session& session, const ItemEntry& method, const std::string& language) {
+  std::unique_ptr<CDDObject> object = session.calculate(method);
+  const CDDMethod& calculated = *object->CastToMethod();
+  return displayLabel(calculated.getLabel() ? calculated.getLabel()->bytes() : "", language,
+                      method.name)
+      .text;
+}
+
 const ItemEntry* entryNamed(Session& session, const std::string& utf8Name) {
   try {
     return session.find(utf8ToCp1252(utf8Name));
@@ -58,6 +68,21 @@ class WebHost::PageDialogs final : public MethodDialogs {
  public:
   PageDialogs(WebHost& host, std::string language) : host_(host), language_(std::move(language)) {}
   MethodRunHost* run = nullptr;
+  // A method the person started asks before it first writes to the device
+  // when it has no dialog of its own; `methodLabel` names it there. The
+  // actions of a transfer run without: the transfer was the person's choice.
+  bool confirmWrites = false;
+  std::string methodLabel;
+
+  bool confirmWrite(const std::string& command) override {
+    if (!confirmWrites) return true;
+    const auto answer = host_.ask({{"kind", "confirm"},
+                                   {"text", methodLabel},
+                                   {"command", command},
+                                   {"transcript", transcript()}});
+    if (!answer) stopMethod();
+    return answer.has_value();
+  }
 
   int acknowledge(const std::string& text) override {
     const auto answer = host_.ask({{"kind", "acknowledge"},
@@ -269,7 +294,7 @@ json WebHost::editValue(const std::string& name, const std::string& text, bool o
   return view;
 }
 
-void WebHost::runJob(std::string kind, std::string name, std::string language,
+void WebHost::runJob(std::string kind, std::string name, std::string language, std::string page,
                      std::function<json(PageDialogs&)> work) {
   std::unique_lock lock(core_);
   if (jobRunning_) throw Busy();
@@ -281,8 +306,11 @@ void WebHost::runJob(std::string kind, std::string name, std::string language,
   {
     std::lock_guard state(stateMutex_);
     abortRequested_ = false;
+    dialogTimedOut_ = false;
     pendingAnswer_.reset();
-    jobState_ = {{"status", "running"}, {"kind", kind}, {"name", name}};
+    jobPages_.clear();
+    if (!page.empty()) jobPages_.insert(page);
+    jobState_ = {{"status", "running"}, {"id", ++jobId_}, {"kind", kind}, {"name", name}};
     if (method) jobState_["label"] = label;
     ++version_;
   }
@@ -312,6 +340,7 @@ void WebHost::runJob(std::string kind, std::string name, std::string language,
     hold.unlock();
     {
       std::lock_guard state(stateMutex_);
+      if (dialogTimedOut_) result["timedOut"] = true;
       jobState_["status"] = "done";
       jobState_["dialog"] = nullptr;
       jobState_["result"] = result;
@@ -326,13 +355,21 @@ std::optional<WebHost::DialogAnswer> WebHost::ask(json dialog) {
   std::unique_lock state(stateMutex_);
   if (abortRequested_ || stopping_) return std::nullopt;
   pendingAnswer_.reset();
+  dialog["timeoutSeconds"] =
+      std::chrono::duration_cast<std::chrono::seconds>(dialogTimeout_).count();
   jobState_["status"] = "dialog";
   jobState_["dialog"] = std::move(dialog);
   ++version_;
   stateChanged_.notify_all();
   // Others may read while the person thinks; they still see a held session.
   jobLock_->unlock();
-  stateChanged_.wait(state, [this] { return pendingAnswer_ || abortRequested_ || stopping_; });
+  // A dialog nobody answers (the page was closed) must not hold the
+  // session for good: it is aborted after the timeout.
+  const auto answered = [this] { return pendingAnswer_ || abortRequested_ || stopping_; };
+  if (!stateChanged_.wait_for(state, dialogTimeout_, answered)) {
+    abortRequested_ = true;
+    dialogTimedOut_ = true;
+  }
   std::optional<DialogAnswer> answer;
   if (!abortRequested_ && !stopping_) answer = pendingAnswer_;
   pendingAnswer_.reset();
@@ -345,18 +382,26 @@ std::optional<WebHost::DialogAnswer> WebHost::ask(json dialog) {
   return answer;
 }
 
-void WebHost::startMethod(const std::string& name, const std::string& language) {
+void WebHost::startMethod(const std::string& name, const std::string& language,
+                          const std::string& page) {
   const ItemEntry* entry = entryNamed(session_, name);  // the catalogue does not change
   if (entry == nullptr || entry->kindCode != DDKIND_METHOD) throw NotFound("no method " + name);
-  runJob("method", name, language, [this, entry, language](PageDialogs& dialogs) {
+  runJob("method", name, language, page, [this, entry, language](PageDialogs& dialogs) {
+    const std::string label = methodLabel(session_, *entry, language);
+    publish([&](json& job) { job["label"] = label; });
     MethodRunHost runHost(session_, access_, dialogs);
     runHost.language = language;
     dialogs.run = &runHost;
+    dialogs.confirmWrites = true;
+    dialogs.methodLabel = label;
     session_.methodServicesFactory = [&runHost](CalculationContext*) {
       return new HostMethodServices(runHost);
     };
+    // A declined write leaves the data set as it was before the method.
+    const ValueStore before = session_.values();
     const size_t reportsBefore = session_.reports().size();
     const int result = session_.executeMethod(*entry, false, nullptr);
+    if (runHost.writeDeclined) session_.values() = before;
     json reports = json::array();
     for (size_t i = reportsBefore; i < session_.reports().size(); ++i)
       reports.push_back(cp1252ToUtf8(session_.reports()[i]));
@@ -369,10 +414,11 @@ void WebHost::startMethod(const std::string& name, const std::string& language) 
   });
 }
 
-void WebHost::startTransfer(const std::string& kind, const std::string& language) {
+void WebHost::startTransfer(const std::string& kind, const std::string& language,
+                            const std::string& page) {
   if (kind != "upload" && kind != "download" && kind != "compare")
     throw NotFound("no transfer " + kind);
-  runJob(kind, kind, language, [this, kind, language](PageDialogs& dialogs) {
+  runJob(kind, kind, language, page, [this, kind, language](PageDialogs& dialogs) {
     if (kind == "compare") {
       publish([](json& job) { job["progress"] = {{"done", 0}, {"total", 1}, {"current", ""}}; });
       const json rows =
@@ -411,31 +457,56 @@ void WebHost::startTransfer(const std::string& kind, const std::string& language
   });
 }
 
-bool WebHost::answer(std::optional<int> number, std::optional<std::string> text) {
+bool WebHost::answer(std::optional<int> number, std::optional<std::string> text,
+                     const std::string& page) {
   {
     std::lock_guard state(stateMutex_);
     if (jobState_.value("status", "") != "dialog" || pendingAnswer_) return false;
     pendingAnswer_ = DialogAnswer{number, text, !number && !text};
+    if (!page.empty()) jobPages_.insert(page);
   }
   stateChanged_.notify_all();
   return true;
 }
 
-bool WebHost::abort() {
+bool WebHost::abort(const std::string& page) {
   {
     std::lock_guard state(stateMutex_);
     const std::string status = jobState_.value("status", "");
     if (status != "running" && status != "dialog") return false;
     abortRequested_ = true;
+    if (!page.empty()) jobPages_.insert(page);
   }
   stateChanged_.notify_all();
   return true;
 }
 
-json WebHost::state(uint64_t since, std::chrono::milliseconds wait) {
+bool WebHost::dismiss(uint64_t job, const std::string& page) {
+  {
+    std::lock_guard state(stateMutex_);
+    if (job != jobId_ || jobState_.value("status", "") != "done") return false;
+    jobPages_.erase(page);
+    ++version_;
+  }
+  stateChanged_.notify_all();
+  return true;
+}
+
+json WebHost::stateFor(const std::string& page) const {
+  json job = jobState_;
+  if (job.contains("id")) job["mine"] = !page.empty() && jobPages_.count(page) != 0;
+  return {{"version", version_}, {"changes", changes_}, {"job", std::move(job)}};
+}
+
+json WebHost::state(uint64_t since, std::chrono::milliseconds wait, const std::string& page) {
   std::unique_lock state(stateMutex_);
   stateChanged_.wait_for(state, wait, [&] { return version_ > since || stopping_; });
-  return {{"version", version_}, {"changes", changes_}, {"job", jobState_}};
+  return stateFor(page);
+}
+
+void WebHost::setDialogTimeout(std::chrono::milliseconds timeout) {
+  std::lock_guard state(stateMutex_);
+  dialogTimeout_ = timeout;
 }
 
 void WebHost::shutdown() {

@@ -4,7 +4,11 @@
 // and the one job (a method or a transfer) that may hold the session. The
 // module is not re-entrant: every call into it happens under one lock, and
 // while a job holds the session every other request that would touch the
-// module is refused (HTTP 409) instead of waiting.
+// module is refused (HTTP 409) instead of waiting. A page that finds a job
+// running attaches to it (its dialogs are anyone's to answer) and loads the
+// rest when it ends; a dialog nobody answers ends the job after
+// dialogTimeout. Each page names itself with an id of its own: the result
+// of a job is meant for the pages that started it or answered it.
 #pragma once
 
 #include <chrono>
@@ -102,27 +106,40 @@ class WebHost {
 
   // Starts a method or a transfer ("upload", "download", "compare") on the
   // job thread; Busy while one runs, NotFound for an unknown one.
-  void startMethod(const std::string& name, const std::string& language);
-  void startTransfer(const std::string& kind, const std::string& language);
+  // `page` is the id of the page that asks ("" for none).
+  void startMethod(const std::string& name, const std::string& language,
+                   const std::string& page = "");
+  void startTransfer(const std::string& kind, const std::string& language,
+                     const std::string& page = "");
 
-  // Answers the dialog the running job shows: a number for Acknowledge,
-  // a text (or nothing: keep the value) for EditVariable. False when no
-  // dialog waits.
-  bool answer(std::optional<int> number, std::optional<std::string> text);
+  // Answers the dialog the running job shows: a number for Acknowledge and
+  // a confirmation, a text (or nothing: keep the value) for EditVariable.
+  // False when no dialog waits. The answering page takes part in the job.
+  bool answer(std::optional<int> number, std::optional<std::string> text,
+              const std::string& page = "");
   // Asks the running job to stop at its next chance; false when none runs.
-  bool abort();
+  bool abort(const std::string& page = "");
+  // The page has shown the ended job `job`'s result: it is no longer meant
+  // for that page. False when that job is not the last one or still runs.
+  bool dismiss(uint64_t job, const std::string& page);
 
   // {version, changes, job: {...}}; waits up to `wait` for a version newer
-  // than `since`.
-  nlohmann::json state(uint64_t since, std::chrono::milliseconds wait);
+  // than `since`. The job's `mine` tells whether it is meant for `page`.
+  nlohmann::json state(uint64_t since, std::chrono::milliseconds wait,
+                       const std::string& page = "");
+
+  // How long a dialog waits for an answer before its job is aborted.
+  void setDialogTimeout(std::chrono::milliseconds timeout);
+  static constexpr std::chrono::minutes kDialogTimeout{10};
 
   // Ends the running job (its dialogs aborted), saves project and device.
   void shutdown();
 
  private:
   class PageDialogs;
-  void runJob(std::string kind, std::string name, std::string language,
+  void runJob(std::string kind, std::string name, std::string language, std::string page,
               std::function<nlohmann::json(PageDialogs&)> work);
+  nlohmann::json stateFor(const std::string& page) const;  // under stateMutex_
   void publish(const std::function<void(nlohmann::json&)>& change);
   void valuesChanged();
   // Writes the data set to the project file (the device's memory is written
@@ -165,6 +182,10 @@ class WebHost {
   uint64_t changes_ = 0;  // values changed: pages reload what they show
   nlohmann::json jobState_ = nlohmann::json::object();
   std::optional<DialogAnswer> pendingAnswer_;
+  uint64_t jobId_ = 0;              // the last job's number
+  std::set<std::string> jobPages_;  // the pages the last job's result is meant for
+  std::chrono::milliseconds dialogTimeout_ = kDialogTimeout;
+  bool dialogTimedOut_ = false;
   bool abortRequested_ = false;
   bool stopping_ = false;
 };

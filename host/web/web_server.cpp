@@ -1,5 +1,7 @@
 #include "host/web/web_server.h"
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <set>
 #include <sstream>
@@ -25,6 +27,9 @@ using json = nlohmann::json;
 namespace {
 
 constexpr const char* kTokenHeader = "X-DDHost-Token";
+// The id a page gives itself, so that a job's result reaches the page that
+// started it, and only that page.
+constexpr const char* kPageHeader = "X-DDHost-Page";
 
 // The entry menus a page offers, by well-known code.
 constexpr std::pair<const char*, const char*> kEntryMenus[] = {
@@ -80,6 +85,16 @@ json body(const HttpRequest& request) {
   json parsed = json::parse(request.body);
   if (!parsed.is_object()) throw UsageError("the request body must be a JSON object");
   return parsed;
+}
+
+// The asking page's id: up to 64 letters, digits, '-' and '_'; "" for none.
+std::string pageOf(const HttpRequest& request) {
+  const std::string page = request.header(kPageHeader);
+  const bool fits = page.size() <= 64 && std::all_of(page.begin(), page.end(), [](char c) {
+                      return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_';
+                    });
+  if (!fits) throw UsageError("X-DDHost-Page takes up to 64 letters, digits, '-' and '_'");
+  return page;
 }
 
 bool onlineView(const HttpRequest& request) {
@@ -244,14 +259,16 @@ void WebServer::routes() {
 
   s.route("POST", R"(/api/methods/([^/]+))", Lane::kSession,
           guarded([this, lang](const HttpRequest& r, HttpResponse& w) {
-            host_.startMethod(r.matches[1], lang(r));
-            sendJson(w, host_.state(0, std::chrono::milliseconds(0)), 202);
+            const std::string page = pageOf(r);
+            host_.startMethod(r.matches[1], lang(r), page);
+            sendJson(w, host_.state(0, std::chrono::milliseconds(0), page), 202);
           }));
 
   s.route("POST", R"(/api/transfers/([^/]+))", Lane::kSession,
           guarded([this, lang](const HttpRequest& r, HttpResponse& w) {
-            host_.startTransfer(r.matches[1], lang(r));
-            sendJson(w, host_.state(0, std::chrono::milliseconds(0)), 202);
+            const std::string page = pageOf(r);
+            host_.startTransfer(r.matches[1], lang(r), page);
+            sendJson(w, host_.state(0, std::chrono::milliseconds(0), page), 202);
           }));
 
   // The long poll: answered at once when the state is newer than `since`,
@@ -266,8 +283,8 @@ void WebServer::routes() {
           throw UsageError("since and wait take whole numbers");
         }
         wait = std::clamp(wait, 0L, 25000L);
-        const auto answer = [this, since](HttpResponse& reply, bool last) {
-          json state = host_.state(since, std::chrono::milliseconds(0));
+        const auto answer = [this, since, page = pageOf(r)](HttpResponse& reply, bool last) {
+          json state = host_.state(since, std::chrono::milliseconds(0), page);
           if (!last && state["version"].get<uint64_t>() <= since) return false;
           sendJson(reply, state);
           return true;
@@ -283,14 +300,27 @@ void WebServer::routes() {
             std::optional<std::string> text;
             if (request.contains("answer")) number = request.at("answer").get<int>();
             if (request.contains("value")) text = request.at("value").get<std::string>();
-            if (!host_.answer(number, text)) throw Busy();
-            sendJson(w, host_.state(0, std::chrono::milliseconds(0)));
+            const std::string page = pageOf(r);
+            if (!host_.answer(number, text, page)) throw Busy();
+            sendJson(w, host_.state(0, std::chrono::milliseconds(0), page));
           }));
 
   s.route("POST", "/api/job/abort", Lane::kQuick,
-          guarded([this](const HttpRequest&, HttpResponse& w) {
-            if (!host_.abort()) throw UsageError("no method or transfer is running");
-            sendJson(w, host_.state(0, std::chrono::milliseconds(0)));
+          guarded([this](const HttpRequest& r, HttpResponse& w) {
+            const std::string page = pageOf(r);
+            if (!host_.abort(page)) throw UsageError("no method or transfer is running");
+            sendJson(w, host_.state(0, std::chrono::milliseconds(0), page));
+          }));
+
+  // The page has shown the ended job's result; a reload does not show it again.
+  s.route("POST", "/api/job/dismiss", Lane::kQuick,
+          guarded([this](const HttpRequest& r, HttpResponse& w) {
+            const std::string page = pageOf(r);
+            if (page.empty()) throw UsageError("name the page in the X-DDHost-Page header");
+            const uint64_t job = body(r).at("job").get<uint64_t>();
+            if (!host_.dismiss(job, page))
+              throw NotFound("job " + std::to_string(job) + " is not the last ended job");
+            sendJson(w, host_.state(0, std::chrono::milliseconds(0), page));
           }));
 
   // Diagnosis and process value as the device reports them now.

@@ -98,11 +98,12 @@ test('an enumeration and a number are changed, a refused number explained', asyn
   await shot('04-edited');
 });
 
-test('a parameter the module locks is greyed with the module\'s reason', async () => {
+test('a parameter the module locks is greyed with where it unlocks', async () => {
   await page.getByRole('tab', { name: 'Sensor Data' }).click();
   const locked = page.locator('.param[data-name="trans1_frequency_air_base"]');
-  // Said in the page's language, the deciding parameter by its label.
-  await locked.locator('.marks').filter({ hasText: 'schreibgeschützt, solange Schreibverriegelung 5672 ist' }).waitFor();
+  // The write locking opens it; the code it takes is not shown.
+  await locked.locator('.marks').filter({ hasText: 'Schreibverriegelung' }).waitFor();
+  assert.doesNotMatch(await locked.locator('.marks').textContent(), /\d{4}/);
   assert.ok(await locked.locator('input').isDisabled(), 'the locked parameter has no editor');
   // The density switch changed offline: the high-density points are the
   // invalid ones now.

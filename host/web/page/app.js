@@ -3,17 +3,27 @@
 'use strict';
 
 const token = new URLSearchParams(location.search).get('token') || '';
+// What this tab shows survives a reload (not another tab): the view, the
+// mode, the chosen tabs, and the page's id, by which the server knows the
+// jobs this page started.
+const kept = JSON.parse(sessionStorage.getItem('ddhost.page') || '{}');
+const pageId = kept.pageId || Array.from(crypto.getRandomValues(new Uint8Array(12)), (b) => b.toString(16).padStart(2, '0')).join('');
 const ui = {
   lang: localStorage.getItem('ddhost.lang') || 'en',
-  mode: 'offline',       // offline: the host's values; online: the device's
+  mode: kept.mode === 'online' ? 'online' : 'offline',  // offline: the host's values; online: the device's
   identity: null,
-  view: null,            // {kind: 'menu', name} | {kind: 'diagnosis'} | ...
-  selectedTabs: {},      // menu name -> selected child menu name
+  view: kept.view || null, // {kind: 'menu', name} | {kind: 'diagnosis'} | ...
+  selectedTabs: kept.selectedTabs || {},  // menu name -> selected child menu name
   version: 0,
   changes: 0,
   job: null,
-  trend: [],             // [{t, v}] of the process value
+  connection: 'live',    // live | lost (no answer) | refused (old address)
+  waiting: false,        // a job held the session when the page loaded
+  trend: { t: [], values: {} },  // samples of the trend menu's variables
 };
+function keep() {
+  sessionStorage.setItem('ddhost.page', JSON.stringify({ pageId, mode: ui.mode, view: ui.view, selectedTabs: ui.selectedTabs }));
+}
 
 const $ = (id) => document.getElementById(id);
 
@@ -38,20 +48,73 @@ const el = (tag, attrs = {}, ...children) => {
   return node;
 };
 
-async function api(method, path, body) {
+async function api(method, path, body, signal) {
   const sep = path.includes('?') ? '&' : '?';
-  const response = await fetch(`${path}${sep}lang=${ui.lang}`, {
-    method,
-    headers: { 'X-DDHost-Token': token, ...(body ? { 'Content-Type': 'application/json' } : {}) },
-    body: body ? JSON.stringify(body) : undefined,
-  });
+  let response;
+  try {
+    response = await fetch(`${path}${sep}lang=${ui.lang}`, {
+      method,
+      headers: { 'X-DDHost-Token': token, 'X-DDHost-Page': pageId, ...(body ? { 'Content-Type': 'application/json' } : {}) },
+      body: body ? JSON.stringify(body) : undefined,
+      signal,
+    });
+  } catch (failure) {
+    // No answer at all: ddhost ended or the network is gone.
+    setConnection('lost');
+    const error = new Error(t('no connection to ddhost'));
+    error.lost = true;
+    throw error;
+  }
   const data = await response.json().catch(() => ({ error: response.statusText }));
+  // Only a server that does not know this page's token (or address) says
+  // 403: it was restarted, and its new address carries a new token.
+  if (response.status === 403 && path.startsWith('/api/')) setConnection('refused');
+  else if (ui.connection === 'lost') setConnection('live');
   if (!response.ok) {
     const error = new Error(data.error || response.statusText);
     error.status = response.status;
+    error.busy = response.status === 409;
     throw error;
   }
   return data;
+}
+
+// The connection as the page shows it: the pill, the mode buttons, fields
+// read-only and a message while ddhost does not answer; all back when it
+// answers again.
+function setConnection(state) {
+  if (ui.connection === state || ui.connection === 'refused') return;
+  const was = ui.connection;
+  ui.connection = state;
+  const live = state === 'live';
+  document.body.classList.toggle('disconnected', !live);
+  $('content').inert = !live;
+  for (const b of $('mode').querySelectorAll('button')) b.disabled = !live;
+  const notice = $('connection-notice');
+  notice.hidden = live;
+  notice.textContent = state === 'refused'
+    ? t('ddhost no longer knows this page (it was restarted?): open the address ddhost serve printed.')
+    : t('No connection to ddhost: the values shown may be out of date and cannot be changed. The page tries again; if ddhost serve was restarted, open the address it printed.');
+  showConnection();
+  // A long poll sent before the loss is not to be trusted: ask anew.
+  if (!live && ui.pollAbort) ui.pollAbort.abort();
+  if (live && was === 'lost' && ui.identity) reloadAll();
+}
+
+function showConnection() {
+  const pill = $('connection');
+  pill.classList.toggle('offline', ui.mode !== 'online');
+  pill.classList.toggle('lost', ui.connection !== 'live');
+  if (ui.connection !== 'live') pill.textContent = t('no connection to ddhost');
+  else if (ui.identity) pill.textContent = ui.mode === 'online' ? t(ui.identity.connection) : t('Offline: project values');
+}
+
+async function reloadAll() {
+  try {
+    await loadIdentity();
+    await buildNav();
+    await show(ui.view);
+  } catch (error) { /* the poll tries again */ }
 }
 
 // ---- header
@@ -65,16 +128,17 @@ async function loadIdentity() {
   if (id.pictures.logo) $('logo').src = id.pictures.logo;
   if (id.helpPage) $('help-link').href = id.helpPage;
   // The connection text is the host's own, so it has a word here too.
-  $('connection').textContent = ui.mode === 'online' ? t(id.connection) : t('Offline: project values');
-  $('connection').classList.toggle('offline', ui.mode !== 'online');
+  showConnection();
   document.documentElement.lang = ui.lang;
 }
 
 // ---- navigation from the module's entry menus
+// The entry menus that show the device as it is now: offered online only.
+const onlineEntries = ['observe', 'simulation', 'trend'];
+const variableNames = (menu) => (menu.items || []).flatMap((i) => (i.kind === 'variable' ? [i.name] : variableNames(i)));
+
 async function buildNav() {
-  // Built apart and put in place at once: two builds that overlap (a new
-  // language while the view changes) must not both add their entries.
-  const nav = document.createDocumentFragment();
+  const nav = $('nav');
   const entries = ui.identity.entryMenus;
   const main = ui.mode === 'online' ? entries.online : entries.offline;
   const item = (label, view, accessKey) => {
@@ -83,19 +147,32 @@ async function buildNav() {
     if (JSON.stringify(view) === JSON.stringify(ui.view)) button.setAttribute('aria-current', 'true');
     return button;
   };
-  nav.append(el('h2', { text: t('Device') }));
+  const built = [el('h2', { text: t('Device') })];
   const root = await api('GET', `/api/menus/${main}`);
-  nav.append(item(root.label, { kind: 'menu', name: main }, root.accessKey));
-  for (const key of ['diagnosis', 'writeLocking', 'reset', 'communication']) {
+  built.push(item(root.label, { kind: 'menu', name: main }, root.accessKey));
+  // Every entry menu the module names; those that show the device live
+  // only in the online view. The trend menu is drawn as a chart.
+  ui.lockMenu = null;
+  for (const key of ['diagnosis', 'writeLocking', 'reset', 'observe', 'simulation', 'communication']) {
     if (!entries[key]) continue;
+    if (onlineEntries.includes(key) && ui.mode !== 'online') continue;
     const menu = await api('GET', `/api/menus/${entries[key]}`);
-    nav.append(item(menu.label, { kind: 'menu', name: entries[key] }, menu.accessKey));
+    if (key === 'writeLocking') ui.lockMenu = { name: entries[key], label: menu.label, variables: variableNames(menu) };
+    built.push(item(menu.label, { kind: 'menu', name: entries[key] }, menu.accessKey));
   }
-  nav.append(el('h2', { text: t('Tools') }));
-  nav.append(item(t('Diagnosis'), { kind: 'diagnosis' }));
-  nav.append(item(t('Transfers'), { kind: 'transfers' }));
-  nav.append(item(t('Procedures'), { kind: 'procedures' }));
-  $('nav').replaceChildren(nav);
+  built.push(el('h2', { text: t('Tools') }));
+  built.push(item(t('Diagnosis'), { kind: 'diagnosis' }));
+  if (entries.trend && ui.mode === 'online') built.push(item(t('Trend'), { kind: 'trend' }));
+  built.push(item(t('Transfers'), { kind: 'transfers' }));
+  built.push(item(t('Procedures'), { kind: 'procedures' }));
+  nav.replaceChildren(...built);
+  markCurrent();  // the view may have changed while the menus were read
+  pageWords();
+}
+
+// The words of the page's frame, there also while a job keeps the
+// navigation from loading.
+function pageWords() {
   $('mode-offline').textContent = t('Offline');
   $('mode-online').textContent = t('Online');
   $('help-link').textContent = t('Help');
@@ -106,19 +183,41 @@ async function buildNav() {
   $('modal-abort').textContent = t('Abort');
 }
 
+function markCurrent() {
+  for (const b of $('nav').querySelectorAll('button')) {
+    if (b.dataset.view === JSON.stringify(ui.view)) b.setAttribute('aria-current', 'true');
+    else b.removeAttribute('aria-current');
+  }
+}
+
 async function show(view) {
   ui.view = view;
-  for (const b of $('nav').querySelectorAll('button'))
-    b.toggleAttribute('aria-current', b.dataset.view === JSON.stringify(view));
-  const content = $('content');
+  keep();
+  markCurrent();
+  // Only the last view asked for is drawn, whichever answer comes last.
+  const ticket = ui.showTicket = (ui.showTicket || 0) + 1;
+  const content = { replaceChildren: (...nodes) => { if (ticket === ui.showTicket) $('content').replaceChildren(...nodes); } };
   try {
     if (view.kind === 'menu') await showMenu(content, view.name);
     else if (view.kind === 'diagnosis') await showDiagnosis(content);
+    else if (view.kind === 'trend') await showTrend(content);
     else if (view.kind === 'transfers') showTransfers(content);
     else if (view.kind === 'procedures') await showProcedures(content);
   } catch (error) {
+    if (error.busy) return waitForJob();
+    if (error.lost) return;  // the notice says it; the view comes back with the connection
     content.replaceChildren(el('p', { class: 'error', role: 'alert' }, error.message));
   }
+}
+
+// A method or transfer holds the session: the page shows it (its dialog is
+// this page's to answer too) and loads the view once it has ended.
+function waitForJob() {
+  ui.waiting = true;
+  const job = ui.job;
+  const what = job && (job.label || job.name);
+  $('content').replaceChildren(el('p', { class: 'waiting', role: 'status' },
+    what ? t('Waiting for {0} to end…', what) : t('Waiting for the running method or transfer to end…')));
 }
 
 // ---- menus: tabs for tab menus, framed sections for pages, groups, windows
@@ -130,8 +229,36 @@ async function showMenu(content, name) {
   holder.append(el('h2', { text: menu.label }));
   renderMenu(holder, menu, variables, false);
   content.replaceChildren(holder);
+  if (!holder.isConnected) return;  // another view was asked for meanwhile
   ui.rows = variables;
   await fillValues(variables);
+  telledApart(variables);
+}
+
+// Two fields with one label in one view: each gets what tells it apart,
+// its group's label where the groups differ, else the condition under
+// which it is valid ("Density switch: >0,5 g/cm3").
+function telledApart(variables) {
+  const byLabel = {};
+  for (const v of variables) {
+    const label = v.row.querySelector('.label');
+    (byLabel[label.dataset.label] ||= []).push(v);
+  }
+  for (const same of Object.values(byLabel)) {
+    const names = new Set(same.map((v) => v.name));
+    if (names.size < 2) continue;
+    const groups = same.map((v) => v.row.parentElement.closest('fieldset')?.querySelector('legend')?.textContent || '');
+    const distinctGroups = new Set(groups).size === same.length;
+    same.forEach((v, i) => {
+      const when = (v.view?.validWhen || []).map((c) => `${c.label}: ${c.values.join(', ')}`).join('; ');
+      const qualifier = distinctGroups ? groups[i] : when;
+      if (!qualifier) return;
+      const label = v.row.querySelector('.label');
+      label.querySelector('.qualifier')?.remove();
+      label.append(el('span', { class: 'qualifier' }, qualifier));
+      v.row.querySelector('.editor [aria-label], .editor input, .editor select')?.setAttribute('aria-label', `${label.dataset.label} (${qualifier})`);
+    });
+  }
 }
 
 // New values for the rows shown, leaving alone a field someone is typing in.
@@ -182,7 +309,7 @@ function renderMenu(parent, menu, variables, framed) {
 function parameterRow(item) {
   return el('div', { class: 'param' + (item.readOnly ? ' readonly' : ''), 'data-name': item.name,
     'data-menu-read-only': item.readOnly ? '1' : '0' },
-    el('span', { class: 'label', title: item.help }, item.label),
+    el('span', { class: 'label', title: item.help, 'data-label': item.label }, item.label),
     el('span', { class: 'editor' }, '…'), el('span', { class: 'marks' }));
 }
 
@@ -194,7 +321,11 @@ async function fillValues(variables, refresh = false) {
   const online = ui.mode === 'online' ? '&online=1' : '';
   const { values } = await api('GET', `/api/values?names=${names.map(encodeURIComponent).join(',')}${online}`);
   const byName = Object.fromEntries(values.map((v) => [v.name, v]));
-  for (const v of variables) if (!(refresh && typing(v.row))) fillRow(v.row, byName[v.name], v.readOnly);
+  for (const v of variables) {
+    v.view = byName[v.name];
+    if (!(refresh && typing(v.row))) fillRow(v.row, byName[v.name], v.readOnly);
+  }
+  if (refresh) telledApart(variables);
 }
 
 function fillRow(row, p, menuReadOnly) {
@@ -203,7 +334,13 @@ function fillRow(row, p, menuReadOnly) {
   const readOnly = menuReadOnly || !p.writable;
   // The core says why in the chosen language, naming what decides by its
   // label; the command line's `reason` is the fallback of an older host.
-  const reason = p.writable ? t('read-only in this menu') : (p.shownReason || t(p.reason || 'read-only'));
+  // A lock the write locking decides is opened there: the page says where,
+  // not which code it takes (the reason would name the value).
+  const lockMenu = ui.lockMenu;
+  const locked = !p.writable && p.valid !== false && lockMenu && !lockMenu.variables.includes(p.name) &&
+    (p.dependsOn || []).some((name) => lockMenu.variables.includes(name));
+  const reason = p.writable ? t('read-only in this menu')
+    : locked ? t('write-protected: the menu “{0}” unlocks it', lockMenu.label) : (p.shownReason || t(p.reason || 'read-only'));
   const focused = row.contains(document.activeElement) ? document.activeElement.id : null;
   row.classList.toggle('readonly', readOnly);
   row.classList.toggle('invalid', p.valid === false);
@@ -214,7 +351,10 @@ function fillRow(row, p, menuReadOnly) {
   if (p.unit && !p.enumerators) editor.append(' ' + p.unit);
   if (focused && document.getElementById(focused)) document.getElementById(focused).focus();
   const marks = [];
-  if (readOnly) marks.push(el('span', { title: reason }, reason));
+  if (readOnly && locked) {
+    marks.push(el('span', { class: 'lock' }, reason, ' ',
+      el('button', { type: 'button', class: 'link', onclick: () => show({ kind: 'menu', name: lockMenu.name }) }, t('Open'))));
+  } else if (readOnly) marks.push(el('span', { title: reason }, reason));
   if (p.valid === false && !readOnly) marks.push(el('span', {}, t('not valid now')));
   if (online && p.deviceError) marks.push(el('span', { class: 'error' }, p.deviceError));
   if (shown.not_allowed) marks.push(el('span', { class: 'mark-not-allowed', title: t('kept as the device holds it; an edit needs an allowed value') }, t('not allowed: {0}', notAllowedText(shown.not_allowed))));
@@ -263,14 +403,23 @@ function makeEditor(p, shown, readOnly, reason, row) {
   const limits = [];
   if (numeric && p.min && p.max) limits.push(`${localNumber(Object.values(p.min)[0])} … ${localNumber(Object.values(p.max)[0])}`);
   if (p.type === 'text' && p.size) limits.push(t('≤ {0} characters', p.size));
+  // Enter commits and the browser then reports a change of the same text:
+  // one commit makes one write. Typing again makes the next one.
+  let committed = null;
+  const commitOnce = () => {
+    if (committed === input.value) return;
+    committed = input.value;
+    commit(typed());
+  };
   input.addEventListener('input', () => {
+    committed = null;
     const problem = numeric ? numberProblem(p, input.value) : '';
     input.classList.toggle('bad', !!problem);
     showRowError(row, problem);
   });
   const typed = () => (numeric ? typedNumber(input.value) : input.value);
-  input.addEventListener('keydown', (e) => { if (e.key === 'Enter') commit(typed()); if (e.key === 'Escape') show(ui.view); });
-  input.addEventListener('change', () => commit(typed()));
+  input.addEventListener('keydown', (e) => { if (e.key === 'Enter') commitOnce(); if (e.key === 'Escape') show(ui.view); });
+  input.addEventListener('change', commitOnce);
   const holder = el('span', {}, input);
   if (limits.length) holder.append(el('span', { class: 'limits' }, limits.join(' ')));
   return holder;
@@ -321,14 +470,18 @@ async function startMethod(name, label) {
   } catch (error) { alert(error.message); }
 }
 
+// The job as the server tells it: a running job's dialog is shown on every
+// page (anyone may answer it), the result of an ended one only on the page
+// that started or answered it, until that page closes it.
 function applyState(state) {
   ui.version = Math.max(ui.version, state.version);
   const job = ui.job = state.job;
   const back = $('modal-back');
-  const running = job && (job.status === 'running' || job.status === 'dialog');
-  if (job.kind === 'method' && (running || job.status === 'done') && !(job.status === 'done' && job.seen)) {
+  const running = job.status === 'running' || job.status === 'dialog';
+  const ownResult = job.status === 'done' && job.mine;
+  if (job.kind === 'method' && (running || ownResult)) {
     back.hidden = false;
-    $('modal-title').textContent = (ui.jobTitles && ui.jobTitles[job.name]) || job.label || job.name;
+    $('modal-title').textContent = job.label || (ui.jobTitles && ui.jobTitles[job.name]) || job.name;
     const dialog = job.dialog;
     // The transcript as the host words it for people, in the chosen language.
     const said = (from) => from && (from.shownTranscript || from.transcript);
@@ -336,43 +489,67 @@ function applyState(state) {
     $('modal-log').textContent = transcript.join('\n');
     $('modal-edit').hidden = !(dialog && dialog.kind === 'edit');
     if (dialog) {
-      $('modal-text').textContent = dialog.text;
+      $('modal-text').textContent = dialog.kind === 'confirm'
+        ? `${t('{0}?', dialog.text)}\n${t('This changes the device. OK carries it out; Abort leaves the device as it is.')}`
+        : dialog.text;
       if (dialog.kind === 'edit') {
         $('modal-variable').textContent = dialog.variableLabel || dialog.variable;
         if (document.activeElement !== $('modal-input')) $('modal-input').value = dialog.current;
         $('modal-error').textContent = dialog.error || '';
       }
+      $('modal-note').textContent = dialog.timeoutSeconds
+        ? t('Unanswered, the dialog is aborted after {0} minutes.', Math.round(dialog.timeoutSeconds / 60)) : '';
       $('modal-ok').textContent = 'OK';
       $('modal-ok').disabled = false;
       $('modal-abort').hidden = false;
       (dialog.kind === 'edit' ? $('modal-input') : $('modal-ok')).focus();
     } else if (running) {
       $('modal-text').textContent = t('Running…');
+      $('modal-note').textContent = '';
       $('modal-ok').disabled = true;
     } else {
       const r = job.result || {};
-      $('modal-text').textContent = r.error ? t('Failed: {0}', r.error) : r.aborted ? t('Aborted.') : t('Finished with result {0}.', r.result) +
+      $('modal-text').textContent = r.error ? t('Failed: {0}', r.error)
+        : r.timedOut ? t('Aborted: the dialog was not answered in time.')
+        : r.aborted ? t('Aborted.') : t('Finished with result {0}.', r.result) +
         (r.reports && r.reports.length ? '\n' + r.reports.join('\n') : '');
+      $('modal-note').textContent = '';
       $('modal-ok').textContent = t('Close');
       $('modal-ok').disabled = false;
       $('modal-abort').hidden = true;
       $('modal-ok').focus();
     }
+  } else {
+    back.hidden = true;
   }
   if (['upload', 'download', 'compare'].includes(job.kind)) showTransferState(job);
+  if (ui.waiting && !running) {
+    ui.waiting = false;
+    ui.changes = state.changes;
+    reloadAll();
+    return;
+  }
   if (state.changes !== ui.changes) {
     const first = ui.changes === 0;
     ui.changes = state.changes;
     if (!first && !running && ui.view) {
-      if (ui.view.kind === 'menu') refreshValues();
+      // A download or a reset may have changed what the header shows.
+      loadIdentity().catch(() => {});
+      if (ui.view.kind === 'menu') refreshValues().catch(() => {});
       else if (ui.view.kind === 'diagnosis') show(ui.view);
     }
   }
 }
 
+// The page has shown the ended job's result: the server forgets it for
+// this page, so no reload brings it back.
+async function dismissJob(job) {
+  try { applyState(await api('POST', '/api/job/dismiss', { job: job.id })); } catch (error) { /* a newer job runs */ }
+}
+
 $('modal-ok').addEventListener('click', async () => {
   const job = ui.job;
-  if (job.status === 'done') { job.seen = true; $('modal-back').hidden = true; show(ui.view); return; }
+  if (job.status === 'done') { $('modal-back').hidden = true; await dismissJob(job); show(ui.view); return; }
   const body = job.dialog && job.dialog.kind === 'edit' ? { value: $('modal-input').value } : { answer: 0 };
   try { applyState(await api('POST', '/api/job/answer', body)); } catch (error) { $('modal-error').textContent = error.message; }
 });
@@ -386,11 +563,13 @@ document.addEventListener('keydown', (e) => {
 
 // The server's state by long polling: dialogs, progress, changed values.
 async function poll() {
-  for (;;) {
+  while (ui.connection !== 'refused') {
     try {
-      applyState(await api('GET', `/api/job?since=${ui.version}&wait=20000`));
+      ui.pollAbort = new AbortController();
+      applyState(await api('GET', `/api/job?since=${ui.version}&wait=20000`, undefined, ui.pollAbort.signal));
     } catch (error) {
-      $('connection').textContent = t('no connection to ddhost');
+      // A restarted server counts from the start again.
+      if (error.lost) ui.version = 0;
       await new Promise((r) => setTimeout(r, 2000));
     }
   }
@@ -424,7 +603,7 @@ function showTransferState(job) {
   bar.hidden = job.status === 'done';
   if (p) { $('transfer-progress').max = p.total; $('transfer-progress').value = p.done; $('transfer-text').textContent = `${t(transferLabel(job.kind))}: ${p.done}/${p.total} ${p.currentLabel || p.current}`; }
   const result = $('transfer-result');
-  if (!result || job.status !== 'done' || !job.result) return;
+  if (!result || job.status !== 'done' || !job.result || !job.mine) return;
   const r = job.result;
   const label = t(transferLabel(job.kind));
   if (r.error) return result.replaceChildren(el('p', { role: 'alert' }, t('{0} failed: {1}', label, r.error)));
@@ -482,56 +661,108 @@ async function showDiagnosis(content) {
   const pv = d.trans1_DI_value;
   const value = pv && (pv.device || pv);
   const quality = d.trans1_DI_status_quality;
-  if (value) {
-    const number = Number(value.value && Object.values(value.value)[0]);
-    if (Number.isFinite(number)) ui.trend.push({ t: Date.now() / 1000, v: number });
-  }
-  ui.trend = ui.trend.filter((p) => p.t > Date.now() / 1000 - trendSeconds);
-  const figure = pv ? el('figure', { class: 'trend' }) : '';
+  const figure = ui.identity.entryMenus.trend ? el('figure', { class: 'trend' }) : '';
   content.replaceChildren(el('h2', { text: t('Diagnosis') }),
     bitsList(d.phys_diagnosis), bitsList(d.phys_diagnosis_extension),
     pv ? el('fieldset', {}, el('legend', { text: pv.label }),
       el('p', { id: 'process-value' }, `${value.shownValue}`, quality ? ` — ${(quality.device || quality).shownValue}` : ''),
       figure) : '');
-  if (pv) drawTrend(figure, [pv.label, value.unit || pv.unit].filter(Boolean).join(' / '));
+  if (figure) await sampleTrend(figure);
   clearTimeout(ui.diagnosisTimer);
   ui.diagnosisTimer = setTimeout(() => { if (ui.view && ui.view.kind === 'diagnosis' && ui.mode === 'online') show(ui.view); }, 2000);
 }
 
-// The process value of the last five minutes as a chart with a time and a
-// value axis (uPlot, embedded by ddhost). The chart is kept across the
-// view's refreshes and only given new data; a new language builds it anew.
-const trendSeconds = 5 * 60;
-function drawTrend(figure, valueLabel) {
+// ---- trend: the variables of the module's trend menu, read from the
+// device every two seconds, each a series with its unit on an axis of its
+// own unit
+async function showTrend(content) {
+  const figure = el('figure', { class: 'trend' });
+  content.replaceChildren(el('h2', { text: t('Trend') }), figure);
+  await sampleTrend(figure);
+  clearTimeout(ui.diagnosisTimer);
+  ui.diagnosisTimer = setTimeout(() => { if (ui.view && ui.view.kind === 'trend' && ui.mode === 'online') show(ui.view); }, 2000);
+}
+
+async function sampleTrend(figure) {
+  if (!ui.trendNames) ui.trendNames = variableNames(await api('GET', `/api/menus/${ui.identity.entryMenus.trend}`));
+  const { values } = await api('GET', `/api/values?names=${ui.trendNames.map(encodeURIComponent).join(',')}&online=1`);
   const now = Date.now() / 1000;
-  const data = [ui.trend.map((p) => p.t), ui.trend.map((p) => p.v)];
+  const trend = ui.trend;
+  trend.t.push(now);
+  for (const v of values) {
+    const shown = v.device && v.device.value;
+    const number = shown ? Number(Object.values(shown)[0]) : NaN;
+    (trend.values[v.name] ||= new Array(trend.t.length - 1).fill(null)).push(Number.isFinite(number) ? number : null);
+  }
+  // Only the last five minutes are kept.
+  let old = 0;
+  while (old < trend.t.length && trend.t[old] <= now - trendSeconds) old++;
+  trend.t.splice(0, old);
+  for (const name of Object.keys(trend.values)) trend.values[name].splice(0, old);
+  drawTrend(figure, values);
+}
+
+const trendSeconds = 5 * 60;
+// A chart (uPlot, embedded by ddhost) with a time axis and one value axis
+// per unit: a discrete value shows its states by their texts, a frequency
+// its Hz. Kept across refreshes and only given new data; a new language
+// builds it anew.
+function drawTrend(figure, views) {
+  const now = Date.now() / 1000;
+  const trend = ui.trend;
+  const data = [trend.t, ...views.map((v) => trend.values[v.name] || [])];
   const width = Math.max(240, Math.min(800, (figure.parentElement.clientWidth || 640) - 24));
-  const note = ui.trend.length === 0 ? t('no samples yet') : ui.trend.length === 1 ? t('one sample so far') : '';
+  const note = trend.t.length === 0 ? t('no samples yet') : trend.t.length === 1 ? t('one sample so far') : '';
   const clock = (seconds) => new Date(seconds * 1000).toLocaleTimeString(ui.lang,
     { hour: '2-digit', minute: '2-digit', second: '2-digit' });
-  const key = `${ui.lang}|${valueLabel}`;
+  // A whole-numbered value without unit (the discrete measured value) is a
+  // state: its own axis, whole steps, 0 and 1 at least.
+  const discrete = (v) => v.enumerators || (!v.unit && ['unsigned', 'integer'].includes(v.type));
+  const scaleOf = (v) => (discrete(v) ? `states-${v.name}` : v.unit || v.name);
+  const seriesLabel = (v) => [v.label, !v.enumerators && v.unit].filter(Boolean).join(' / ');
+  const key = `${ui.lang}|${views.map(seriesLabel).join('|')}`;
   if (!ui.chart || ui.chartKey !== key) {
     if (ui.chart) ui.chart.destroy();
     ui.chartKey = key;
-    ui.chart = new uPlot({
-      width, height: 200,
-      scales: {
-        x: { time: true, range: () => [Date.now() / 1000 - trendSeconds, Date.now() / 1000] },
+    const scales = { x: { time: true, range: () => [Date.now() / 1000 - trendSeconds, Date.now() / 1000] } };
+    const axes = [{ label: t('Time'), space: 90, values: (u, splits) => splits.map(clock) }];
+    const colours = ['#1f5f8b', '#b35900', '#2e7d32', '#6a1b9a'];
+    for (const v of views) {
+      const scale = scaleOf(v);
+      if (scales[scale]) continue;
+      const side = axes.length === 1 ? 3 : 1;
+      if (v.enumerators) {
+        // The states the value takes, each at its own height, named.
+        const numbers = v.enumerators.map((e) => e.value);
+        const lo = Math.min(...numbers);
+        const hi = Math.max(...numbers);
+        const names = Object.fromEntries(v.enumerators.map((e) => [e.value, e.text]));
+        scales[scale] = { range: () => [lo - 0.25, hi + 0.25] };
+        axes.push({ scale, side, label: seriesLabel(v), size: 90, splits: () => numbers,
+          values: (u, splits) => splits.map((n) => names[n] ?? n), stroke: colours[axes.length - 1] });
+      } else if (discrete(v)) {
+        scales[scale] = { range: (u, lo, hi) => [Math.min(lo ?? 0, 0) - 0.15, Math.max(hi ?? 1, (lo ?? 0) + 1) + 0.15] };
+        axes.push({ scale, side, label: seriesLabel(v), size: 60, incrs: [1], values: (u, splits) => splits.map((n) => (Number.isInteger(n) ? n : '')),
+          stroke: colours[axes.length - 1] });
+      } else {
         // One value, or the same value throughout, still gets a span to sit in.
-        y: { range: (u, lo, hi) => (lo == null ? [0, 1] : lo === hi ? [lo - 1, hi + 1] : uPlot.rangeNum(lo, hi, 0.1, true)) },
-      },
-      axes: [
-        { label: t('Time'), space: 90, values: (u, splits) => splits.map(clock) },
-        { label: valueLabel, size: 60 },
-      ],
+        scales[scale] = { range: (u, lo, hi) => (lo == null ? [0, 1] : lo === hi ? [lo - 1, hi + 1] : uPlot.rangeNum(lo, hi, 0.1, true)) };
+        axes.push({ scale, side, label: seriesLabel(v), size: 70, stroke: colours[axes.length - 1] });
+      }
+    }
+    ui.chart = new uPlot({
+      width, height: 220, scales, axes,
       series: [
         { label: t('Time'), value: (u, v) => (v == null ? '–' : clock(v)) },
-        { label: valueLabel, stroke: '#1f5f8b', width: 2, points: { show: true, size: 8, fill: '#1f5f8b' } },
+        ...views.map((v, i) => ({ label: seriesLabel(v), scale: scaleOf(v), stroke: colours[i % colours.length], width: 2,
+          paths: discrete(v) ? uPlot.paths.stepped({ align: 1 }) : undefined,
+          value: v.enumerators ? (u, n) => (n == null ? '–' : (v.enumerators.find((e) => e.value === n) || {}).text ?? n) : undefined,
+          points: { show: true, size: 6, fill: colours[i % colours.length] } })),
       ],
     }, data);
   } else {
     ui.chart.setData(data);
-    if (ui.chart.width !== width) ui.chart.setSize({ width, height: 200 });
+    if (ui.chart.width !== width) ui.chart.setSize({ width, height: 220 });
   }
   ui.chart.setScale('x', { min: now - trendSeconds, max: now });
   figure.append(ui.chart.root, el('figcaption', {}, t('Trend of the last five minutes') + (note ? ` (${note})` : '')));
@@ -541,14 +772,23 @@ function drawTrend(figure, valueLabel) {
 // ---- start
 async function switchMode(mode) {
   ui.mode = mode;
-  $('mode-offline').setAttribute('aria-pressed', String(mode === 'offline'));
-  $('mode-online').setAttribute('aria-pressed', String(mode === 'online'));
+  showMode();
   await loadIdentity();
   const entries = ui.identity.entryMenus;
   if (ui.view && ui.view.kind === 'menu' && [entries.offline, entries.online].includes(ui.view.name))
     ui.view = { kind: 'menu', name: mode === 'online' ? entries.online : entries.offline };
+  // The views of the device as it is now have no offline counterpart.
+  const onlineOnly = onlineEntries.map((key) => entries[key]).filter(Boolean);
+  if (mode === 'offline' && ui.view && (ui.view.kind === 'trend' || (ui.view.kind === 'menu' && onlineOnly.includes(ui.view.name))))
+    ui.view = { kind: 'menu', name: entries.offline };
+  keep();
   await buildNav();
   await show(ui.view);
+}
+
+function showMode() {
+  $('mode-offline').setAttribute('aria-pressed', String(ui.mode === 'offline'));
+  $('mode-online').setAttribute('aria-pressed', String(ui.mode === 'online'));
 }
 
 async function start() {
@@ -562,19 +802,30 @@ async function start() {
   });
   $('mode-offline').addEventListener('click', () => switchMode('offline'));
   $('mode-online').addEventListener('click', () => switchMode('online'));
+  showMode();
+  pageWords();
   try {
     await loadIdentity();
   } catch (error) {
     $('content').replaceChildren(el('p', { role: 'alert' }, t('ddhost refused: {0}. Open the address ddhost serve printed.', error.message)));
     return;
   }
-  ui.view = { kind: 'menu', name: ui.identity.entryMenus.offline };
-  await buildNav();
-  await show(ui.view);
+  ui.view ||= { kind: 'menu', name: ui.identity.entryMenus.offline };
+  // A job holds the session: attach to it first, load the rest when it ends.
+  applyState(await api('GET', '/api/job'));
+  try {
+    await buildNav();
+    await show(ui.view);
+  } catch (error) {
+    if (error.busy) waitForJob(); else $('content').replaceChildren(el('p', { class: 'error', role: 'alert' }, error.message));
+  }
   poll();
   // The online view shows the device's values as they are now.
   // The trend's chart takes the width it is given when drawn.
-  window.addEventListener('resize', () => { if (ui.view && ui.view.kind === 'diagnosis') show(ui.view); });
-  setInterval(() => { if (ui.mode === 'online' && ui.view && ui.view.kind === 'menu' && !ui.job?.dialog) refreshValues(); }, 3000);
+  window.addEventListener('resize', () => { if (ui.view && ['diagnosis', 'trend'].includes(ui.view.kind)) show(ui.view); });
+  setInterval(() => {
+    if (ui.mode === 'online' && ui.connection === 'live' && !ui.waiting && ui.view && ui.view.kind === 'menu' && !ui.job?.dialog)
+      refreshValues().catch(() => {});
+  }, 3000);
 }
 start();
