@@ -24,6 +24,8 @@ struct GlobalOptions {
   std::vector<std::string> sets;  // NAME=VALUE
   std::string projectFile;        // the offline data set; "" for none
   std::string deviceFile;         // the simulated device's memory; empty: factory data
+  std::string plant;              // the plant database: a file or a postgresql:// URL
+  std::string user;               // who signs the plant's history; "" for the login name
 };
 
 // What a command gets to work with. Output goes to `out` and is printed only
@@ -51,6 +53,8 @@ struct HostCommand {
   // Saves the data set: the project file stays locked from its load to the
   // save, so concurrent runs on one project take turns and lose no edit.
   bool changesProject = false;
+  // Works on the plant database (--plant) rather than a project file.
+  bool usesPlant = false;
   // A server: the project file is locked while it loads and for each save,
   // not for the whole run, so other runs on the project are not shut out.
   bool longRunning = false;

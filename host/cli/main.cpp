@@ -51,6 +51,12 @@ int runCommand(const HostCommand& command, GlobalOptions& options) {
     if (!traceFile) throw UsageError("cannot write the trace file " + options.traceFile);
     trace.attach(&traceFile);
   }
+  if (!options.plant.empty() && !command.usesPlant) {
+    throw UsageError("--plant is taken by the plant commands only (ddhost plant ...)");
+  }
+  if (!options.plant.empty() && !options.projectFile.empty()) {
+    throw UsageError("--plant and --project name two data sets; give one");
+  }
   const std::string path = options.modulePath.empty() ? defaultModulePath() : options.modulePath;
   auto owned = std::make_unique<Session>(path, trace);
   Session& session = *owned;
@@ -90,8 +96,8 @@ int runCommand(const HostCommand& command, GlobalOptions& options) {
   return status;
 }
 
-const char* const kGlobalWithValue[] = {"--module", "--device",  "--trace",      "--lang",
-                                        "--set",    "--project", "--device-file"};
+const char* const kGlobalWithValue[] = {"--module",  "--device",      "--trace", "--lang", "--set",
+                                        "--project", "--device-file", "--plant", "--user"};
 
 bool isGlobalWithValue(const std::string& arg) {
   for (const char* option : kGlobalWithValue) {
@@ -177,6 +183,10 @@ int main(int argc, char** argv) {
       app.add_option("--set", options.sets, "NAME=VALUE: a variable's current value (repeatable)"));
   app.add_option("--device-file", options.deviceFile,
                  "keep the simulated device's memory in FILE (default: factory data)");
+  app.add_option("--plant", options.plant,
+                 "DB: the plant database, a SQLite file (created when missing) or a "
+                 "postgresql:// URL");
+  app.add_option("--user", options.user, "who signs the plant's history (default: the login name)");
   app.set_version_flag("--version", std::string("ddhost ") + DDHOST_VERSION);
   bool helpCommand = false;
   app.add_subcommand("help", "show the options and commands")->callback([&helpCommand] {
