@@ -23,7 +23,13 @@ const ItemEntry& CommandContext::item(const std::string& name) const {
   return *entry;
 }
 
+PlantDataSetOpener& plantDataSetOpener() {
+  static PlantDataSetOpener opener;
+  return opener;
+}
+
 void CommandContext::saveProject() {
+  if (dataSet) dataSet->save(session.values(), settings, source);
   if (!options.projectFile.empty())
     host::saveProject(options.projectFile, session.values(), settings);
 }

@@ -98,8 +98,6 @@ TEST_P(PlantCliTest, RefusesBadInputInOneLineWithStatusTwo) {
       {"plant history --since yesterday",
        "ddhost: --since 'yesterday': give a UTC time as 2026-05-01 or 2026-05-01T08:30:00\n"},
       {"--json plant history --csv", "ddhost: plant history: --json or --csv, not both\n"},
-      {"show phys_tag_desc",
-       "ddhost: --plant is taken by the plant commands only (ddhost plant ...)\n"},
   };
   for (const auto& c : cases) {
     const shell_run::Result result = plant(c.arguments);
