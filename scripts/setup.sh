@@ -1,13 +1,18 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, when they are missing.
 #
+# The plant database takes SQLite and libpq; its tests start their own
+# PostgreSQL server from the postgresql package's binaries
+# (/usr/lib/postgresql/15/bin, not on PATH).
+#
 # The Windows cross build (mingw-w64 compilers, windres, Wine) is optional:
 # when it cannot be installed the Linux build goes on without it and `make
 # test` skips the Windows tests. DD_WINDOWS=OFF skips that part entirely.
 set -euo pipefail
 
 packages=(g++ make cmake libgtest-dev libgmock-dev nlohmann-json3-dev libcli11-dev
-  libcpp-httplib-dev libmicrohttpd-dev libbenchmark-dev clang libclang-rt-14-dev chromium valgrind jq)
+  libcpp-httplib-dev libmicrohttpd-dev libbenchmark-dev clang libclang-rt-14-dev chromium valgrind jq
+  libsqlite3-dev sqlite3 libpq-dev postgresql)
 windows_packages=(g++-mingw-w64-i686-win32 g++-mingw-w64-x86-64-win32 binutils-mingw-w64
   wine wine64 wine32:i386)
 

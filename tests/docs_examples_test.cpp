@@ -153,5 +153,9 @@ TEST(DocsExamples, DdhostManualWorksAsShown) {
   runSessions("docs/ddhost.md", 20);
 }
 
+TEST(DocsExamples, PlantManualWorksAsShown) {
+  runSessions("docs/plant.md", 8);
+}
+
 }  // namespace
 }  // namespace docs_examples_test

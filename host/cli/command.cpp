@@ -23,7 +23,16 @@ const ItemEntry& CommandContext::item(const std::string& name) const {
   return *entry;
 }
 
+PlantDataSetOpener& plantDataSetOpener() {
+  static PlantDataSetOpener opener;
+  return opener;
+}
+
 void CommandContext::saveProject() {
+  if (dataSet) {
+    dataSet->save(session.values(), settings, source);
+    projectSaved = true;
+  }
   if (options.projectFile.empty()) return;
   host::saveProject(options.projectFile, session.values(), settings);
   projectSaved = true;

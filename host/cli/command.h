@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "host/core/data_set_store.h"
 #include "host/core/errors.h"
 #include "host/core/host_items.h"
 #include "host/core/session.h"
@@ -24,6 +25,9 @@ struct GlobalOptions {
   std::vector<std::string> sets;  // NAME=VALUE
   std::string projectFile;        // the offline data set; "" for none
   std::string deviceFile;         // the simulated device's memory; empty: factory data
+  std::string plant;              // the plant database: a file or a postgresql:// URL
+  std::string user;               // who signs the plant's history; "" for the login name
+  std::string tag;                // the plant device whose data set a command works on
 };
 
 // What a command gets to work with. Output goes to `out` and is printed only
@@ -33,9 +37,14 @@ struct CommandContext {
   Session& session;
   std::ostringstream out;
   HostSettings settings;  // the host's own items, from the project file
-  bool projectSaved = false;
+  // The plant device's data set (--plant DB --tag TAG), in place of a project
+  // file; `source` names the command in its history.
+  std::unique_ptr<DataSetStore> dataSet = nullptr;
+  std::string source = "";
+  bool projectSaved = false;  // set once the data set is saved
 
-  // Saves the data set to the project file, when there is one.
+  // Saves the data set to the project file or the plant device, when there
+  // is one.
   void saveProject();
 
   // The catalogue entry of a name given on the command line, or UsageError.
@@ -55,9 +64,16 @@ struct HostCommand {
   // A server: the project file is locked while it loads and for each save,
   // not for the whole run, so other runs on the project are not shut out.
   bool longRunning = false;
+  // Works on the plant database (--plant) rather than a project file.
+  bool usesPlant = false;
 };
 
 std::vector<HostCommand>& commandRegistry();
+
+// Opens the data set of a plant device (--plant DB --tag TAG). Set by the
+// plant commands in the builds that have the plant database; empty else.
+using PlantDataSetOpener = std::function<std::unique_ptr<DataSetStore>(const GlobalOptions&)>;
+PlantDataSetOpener& plantDataSetOpener();
 
 // A repeatable option that takes exactly one value each time it is given,
 // so that `--set A=1 name` leaves `name` to the command.

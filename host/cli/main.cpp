@@ -76,6 +76,21 @@ int runCommand(const HostCommand& command, GlobalOptions& options) {
     if (!traceFile) throw UsageError("cannot write the trace file " + options.traceFile);
     trace.attach(&traceFile);
   }
+  if (!options.plant.empty() && !options.projectFile.empty()) {
+    throw UsageError("--plant and --project name two data sets; give one");
+  }
+  // A plant device's data set in place of a project file.
+  const bool onPlantDevice = !command.usesPlant && !options.tag.empty();
+  if (!options.tag.empty() && options.plant.empty()) throw UsageError("--tag needs --plant DB");
+  if (!options.plant.empty() && !command.usesPlant && options.tag.empty()) {
+    throw UsageError("--plant DB with " + command.name + " needs --tag TAG");
+  }
+  if (onPlantDevice && command.longRunning) {
+    throw UsageError(command.name + " does not work on a plant device yet");
+  }
+  if (onPlantDevice && !plantDataSetOpener()) {
+    throw UsageError("this ddhost is built without the plant database");
+  }
   const std::string path = options.modulePath.empty() ? defaultModulePath() : options.modulePath;
   auto owned = std::make_unique<Session>(path, trace);
   Session& session = *owned;
@@ -90,6 +105,11 @@ int runCommand(const HostCommand& command, GlobalOptions& options) {
   HostSettings settings;
   if (!options.projectFile.empty()) settings = loadProject(options.projectFile, session);
   if (command.longRunning) projectLock.reset();
+  std::unique_ptr<DataSetStore> plantDevice;
+  if (onPlantDevice) {
+    plantDevice = plantDataSetOpener()(options);
+    settings = plantDevice->load(session);
+  }
   for (const std::string& assignment : options.sets) {
     const auto eq = assignment.find('=');
     if (eq == std::string::npos || eq == 0) {
@@ -103,7 +123,7 @@ int runCommand(const HostCommand& command, GlobalOptions& options) {
     }
     session.setFromText(name, assignment.substr(eq + 1), options.language);
   }
-  CommandContext context{options, session, {}, settings};
+  CommandContext context{options, session, {}, settings, std::move(plantDevice), command.name};
   const int status = command.run(context);
   std::string output = std::move(context.out).str();  // moved out, not copied
   // Texts from files and the device may hold control characters: a person's
@@ -113,9 +133,11 @@ int runCommand(const HostCommand& command, GlobalOptions& options) {
   // saved by then: it holds what the command did to the device, which a
   // failed report does not undo, so the message says so.
   if (const auto failure = writeOutput(output)) {
-    throw std::runtime_error(
-        *failure + (context.projectSaved ? " (the project " + options.projectFile + " was saved)"
-                                         : std::string()));
+    throw std::runtime_error(*failure +
+                             (!context.projectSaved ? std::string()
+                              : options.projectFile.empty()
+                                  ? " (the data set of " + options.tag + " was saved)"
+                                  : " (the project " + options.projectFile + " was saved)"));
   }
   if (traceFile.is_open() && !traceFile.flush()) {
     throw std::runtime_error("cannot write the trace file " + options.traceFile);
@@ -124,8 +146,8 @@ int runCommand(const HostCommand& command, GlobalOptions& options) {
   return status;
 }
 
-const char* const kGlobalWithValue[] = {"--module", "--device",  "--trace",      "--lang",
-                                        "--set",    "--project", "--device-file"};
+const char* const kGlobalWithValue[] = {"--module",  "--device",      "--trace", "--lang", "--set",
+                                        "--project", "--device-file", "--plant", "--user", "--tag"};
 
 bool isGlobalWithValue(const std::string& arg) {
   for (const char* option : kGlobalWithValue) {
@@ -222,6 +244,12 @@ int main(int argc, char** argv) {
       app.add_option("--set", options.sets, "NAME=VALUE: a variable's current value (repeatable)"));
   app.add_option("--device-file", options.deviceFile,
                  "keep the simulated device's memory in FILE (default: factory data)");
+  app.add_option("--plant", options.plant,
+                 "DB: the plant database, a SQLite file (created when missing) or a "
+                 "postgresql:// URL");
+  app.add_option("--user", options.user, "who signs the plant's history (default: the login name)");
+  app.add_option("--tag", options.tag,
+                 "TAG: with --plant, the plant device whose data set the command works on");
   app.set_version_flag("--version", std::string("ddhost ") + DDHOST_VERSION);
   bool helpCommand = false;
   app.add_subcommand("help", "show the options and commands")->callback([&helpCommand] {

@@ -22,24 +22,11 @@ json parseJsonFile(const std::string& path, const std::string& text) {
   return parseJsonText(path, text);
 }
 
-HostSettings loadProject(const std::string& path, Session& session) {
-  HostSettings settings;
-  const std::optional<std::string> text = readFileIfExists(path);
-  if (!text) return settings;
-  const json project = parseJsonFile(path, *text);
-  const auto refuse = [&path](const std::string& why) { throw UsageError(path + ": " + why); };
-  if (!project.is_object() || !project.contains("format") || project["format"] != kFormat) {
-    refuse("not a ddhost project file (\"format\": \"" + std::string(kFormat) + "\")");
-  }
-  if (!project.contains("version") || project["version"] != kProjectFormatVersion) {
-    refuse("project format version " +
-           (project.contains("version") ? project["version"].dump() : "none") +
-           " is not supported (this ddhost reads version " + std::to_string(kProjectFormatVersion) +
-           ")");
-  }
-  // Everything is checked before anything is taken over.
+std::vector<std::pair<std::string, CDDCommonVariant>> checkedDataSetValues(const std::string& where,
+                                                                           const json& section,
+                                                                           Session& session) {
+  const auto refuse = [&where](const std::string& why) { throw UsageError(where + ": " + why); };
   std::vector<std::pair<std::string, CDDCommonVariant>> values;
-  const json& section = project.contains("values") ? project["values"] : json::object();
   if (!section.is_object()) refuse("\"values\" is no object");
   for (const auto& [utf8Name, value] : section.items()) {
     std::string name;
@@ -64,6 +51,27 @@ HostSettings loadProject(const std::string& path, Session& session) {
       refuse(e.what());
     }
   }
+  return values;
+}
+
+HostSettings loadProject(const std::string& path, Session& session) {
+  HostSettings settings;
+  const std::optional<std::string> text = readFileIfExists(path);
+  if (!text) return settings;
+  const json project = parseJsonFile(path, *text);
+  const auto refuse = [&path](const std::string& why) { throw UsageError(path + ": " + why); };
+  if (!project.is_object() || !project.contains("format") || project["format"] != kFormat) {
+    refuse("not a ddhost project file (\"format\": \"" + std::string(kFormat) + "\")");
+  }
+  if (!project.contains("version") || project["version"] != kProjectFormatVersion) {
+    refuse("project format version " +
+           (project.contains("version") ? project["version"].dump() : "none") +
+           " is not supported (this ddhost reads version " + std::to_string(kProjectFormatVersion) +
+           ")");
+  }
+  // Everything is checked before anything is taken over.
+  const json& section = project.contains("values") ? project["values"] : json::object();
+  const auto values = checkedDataSetValues(path, section, session);
   if (project.contains("host")) {
     const json& hostSection = project["host"];
     if (!hostSection.is_object()) refuse("\"host\" is no object");

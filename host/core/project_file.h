@@ -13,6 +13,8 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "host/core/host_items.h"
 #include "host/core/session.h"
@@ -26,6 +28,12 @@ inline constexpr int kProjectFormatVersion = 1;
 // UsageError for a file that does not parse (naming file, line and column),
 // has another format or version, or holds a value the checker refuses.
 HostSettings loadProject(const std::string& path, Session& session);
+
+// The values of a data set's "values" object (UTF-8 names, the one-key
+// form), each checked as a project file's: UsageError "WHERE: why" for the
+// first refused, before anything is set. The names are Windows-1252.
+std::vector<std::pair<std::string, CDDCommonVariant>> checkedDataSetValues(
+    const std::string& where, const nlohmann::json& section, Session& session);
 
 // Writes the session's values and the settings.
 void saveProject(const std::string& path, const ValueStore& values, const HostSettings& settings);

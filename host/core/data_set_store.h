@@ -1,0 +1,27 @@
+// Where a device's offline data set lives: a project file (--project) or a
+// device of the plant database (--plant DB --tag TAG). A command loads the
+// data set into the session when it starts and, when it changed the data
+// set, saves it when it ends.
+#pragma once
+
+#include <string>
+
+#include "host/core/host_items.h"
+#include "host/core/session.h"
+
+namespace host {
+
+class DataSetStore {
+ public:
+  virtual ~DataSetStore() = default;
+  // Sets the session's values from the data set, every value through the
+  // value checker; the host's settings. UsageError for a value refused, and
+  // nothing is set then.
+  virtual HostSettings load(Session& session) = 0;
+  // Writes what changed since the load; `source` names the command for the
+  // record.
+  virtual void save(const ValueStore& values, const HostSettings& settings,
+                    const std::string& source) = 0;
+};
+
+}  // namespace host

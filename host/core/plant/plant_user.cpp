@@ -1,0 +1,23 @@
+#include "host/core/plant/plant_user.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <vector>
+
+namespace host::plant {
+
+std::string historyUser(const std::string& given) {
+  if (!given.empty()) return given;
+  const uid_t uid = geteuid();
+  std::vector<char> buffer(16384);
+  passwd entry{};
+  passwd* found = nullptr;
+  if (getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr &&
+      found->pw_name != nullptr && *found->pw_name != '\0') {
+    return found->pw_name;
+  }
+  return "uid " + std::to_string(uid);
+}
+
+}  // namespace host::plant
