@@ -56,7 +56,9 @@ TEST(ReliabilityInput, CommandLineValuesFollowTheRulesAndTheChecks) {
     const auto r = run(ddhost() + " " + c.arguments);
     EXPECT_EQ(r.status, c.status) << c.arguments << "\n" << r.out;
     EXPECT_NE(r.out.find(c.shown), std::string::npos) << c.arguments << "\n" << r.out;
-    if (c.status != 0) EXPECT_TRUE(isOneErrorLine(r.out)) << r.out;
+    if (c.status != 0) {
+      EXPECT_TRUE(isOneErrorLine(r.out)) << r.out;
+    }
   }
 }
 

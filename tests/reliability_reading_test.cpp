@@ -72,7 +72,9 @@ TEST(ReadingFiles, PathsThatAreNoRegularFileAreRefusedAtOnce) {
   EXPECT_EQ(registry.status, 2) << registry.out;
   EXPECT_NE(registry.out.find("is no regular file"), std::string::npos) << registry.out;
   EXPECT_FALSE(std::filesystem::exists(dir.file("fifo.csv.lock")));
-  if (!zeroLockBefore) EXPECT_FALSE(std::filesystem::exists("/dev/zero.lock"));
+  if (!zeroLockBefore) {
+    EXPECT_FALSE(std::filesystem::exists("/dev/zero.lock"));
+  }
   EXPECT_TRUE(std::filesystem::is_fifo(dir.file("fifo.csv")));
 }
 

@@ -112,7 +112,9 @@ class Page {
         if (shown != readableName(item)) return htmlText(shown);
       }
     }
-    return htmlText(readableItemName(session_, item));
+    // A name made readable is the host's word: said in the page's language
+    // where the host has one.
+    return htmlText(hostWord(language_, readableItemName(session_, item)));
   }
 
   std::string link(const std::string& item, const std::string& shown) const {

@@ -10,6 +10,10 @@ namespace {
 // One row per phrase, English first. Terms the module translates itself
 // (Device, Parameter, Write Locking, Reset, ...) follow the module's words.
 const std::vector<HostWord> kWords = {
+    // Entry menus the module gives no label, by the names the host makes
+    // readable.
+    {"Trend menu", "Verlauf", "Tendance", "Andamento", "Tendencia"},
+
     // Why a variable cannot be written now.
     {"invalid", "ungültig", "non valide", "non valido", "no válido"},
     {"read-only", "schreibgeschützt", "en lecture seule", "di sola lettura", "de solo lectura"},

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "host/core/display_label.h"
+#include "host/core/host_words.h"
 #include "host/core/variable_text.h"
 
 namespace host {
@@ -51,7 +52,7 @@ std::string itemLabel(Session& session, const std::string& name, const std::stri
   const std::optional<CStrPP>* label = labelOf(*object);
   const std::string shown =
       displayLabel(label && *label ? (*label)->bytes() : "", language, name).text;
-  return shown == readableName(name) ? withoutItemNames(session, shown) : shown;
+  return shown == readableName(name) ? hostWord(language, withoutItemNames(session, shown)) : shown;
 }
 
 std::string readableItemName(Session& session, const std::string& name) {

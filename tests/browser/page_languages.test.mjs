@@ -181,10 +181,13 @@ test('a German session shows no English host word and no item name', async () =>
   await delay.fill('2,5');
   await delay.press('Tab');
 
-  // Locked parameters: the reason names the lock by its label.
+  // Locked parameters: the reason names where the lock opens, in German,
+  // never the code it takes.
   await page.getByRole('tab', { name: 'Sensor Data' }).click();
-  await page.locator('.param[data-name="trans1_frequency_air_base"] .marks')
-    .filter({ hasText: 'schreibgeschützt, solange Schreibverriegelung 5672 ist' }).waitFor();
+  const lockedMarks = page.locator('.param[data-name="trans1_frequency_air_base"] .marks')
+    .filter({ hasText: 'schreibgeschützt: das Menü' });
+  await lockedMarks.waitFor();
+  assert.doesNotMatch(await lockedMarks.textContent(), /\d{4}/);
   await checkWords('de', 'locked parameters');
   await shot('de-03-locked');
 

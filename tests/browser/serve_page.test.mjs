@@ -122,7 +122,7 @@ test('download, then compare finds no difference', async () => {
   await page.locator('#transfer-download').click();
   await page.locator('#transfer-summary').filter({ hasText: 'Zum Gerät laden: fertig' }).waitFor();
   // The report says the device's write lock is as it was.
-  await page.locator('#transfer-result td').filter({ hasText: 'Schreibsperre: 5672 vorher, 5672 nachher' }).waitFor();
+  await page.locator('#transfer-result td').filter({ hasText: 'Schreibverriegelung: 5672 vorher, 5672 nachher' }).waitFor();
   await page.locator('#transfer-compare').click();
   await page.locator('#transfer-summary').filter({ hasText: 'Kein Unterschied' }).waitFor();
   await shot('05b-compare-none');
