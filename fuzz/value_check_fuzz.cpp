@@ -62,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   if (value) {
     try {
-      host::checkedValue(f.session, variable, *value);
+      host::checkedValue(f.session, variable, *value, host::ValueCheck::Allowed);
     } catch (const host::UsageError&) {
       std::abort();  // what the checker took from a text it takes typed too
     }
