@@ -198,9 +198,22 @@ test('the navigation marks the current view, the header follows the device, a re
   await page.locator('#transfer-summary').filter({ hasText: 'Zum Gerät laden: fertig' }).waitFor();
   await page.locator('#device-facts').filter({ hasText: 'TANK-07' }).waitFor();
 
+  // The main menu's button is clicked while the navigation is still the
+  // offline one (its menus held back): the online main menu is shown.
+  let release;
+  const held = new Promise((resolve) => { release = resolve; });
+  let asked;
+  const menuAsked = new Promise((resolve) => { asked = resolve; });
+  await page.route('**/api/menus/**', async (route) => { asked(); await held; await route.continue(); });
   await page.locator('#mode-online').click();
+  await menuAsked;
+  await nav('Nivaro').click();
+  release();
   await page.locator('#connection').filter({ hasText: 'verbunden' }).waitFor();
-  await redrawn(() => nav('Nivaro').click());
+  await nav('Verlauf').waitFor();
+  await page.locator('#content [role="tab"]').first().waitFor();
+  await page.unroute('**/api/menus/**');
+  assert.equal(await nav('Nivaro').getAttribute('aria-current'), 'true');
   await redrawn(() => page.getByRole('tab', { name: 'Sensor Data' }).click());
   await page.reload();
   await page.locator('.param[data-name="trans1_frequency_air_base"]').waitFor();

@@ -191,7 +191,7 @@ function markCurrent() {
 }
 
 async function show(view) {
-  ui.view = view;
+  ui.view = view = inMode(view);
   keep();
   markCurrent();
   // Only the last view asked for is drawn, whichever answer comes last.
@@ -774,16 +774,24 @@ async function switchMode(mode) {
   ui.mode = mode;
   showMode();
   await loadIdentity();
-  const entries = ui.identity.entryMenus;
-  if (ui.view && ui.view.kind === 'menu' && [entries.offline, entries.online].includes(ui.view.name))
-    ui.view = { kind: 'menu', name: mode === 'online' ? entries.online : entries.offline };
-  // The views of the device as it is now have no offline counterpart.
-  const onlineOnly = onlineEntries.map((key) => entries[key]).filter(Boolean);
-  if (mode === 'offline' && ui.view && (ui.view.kind === 'trend' || (ui.view.kind === 'menu' && onlineOnly.includes(ui.view.name))))
-    ui.view = { kind: 'menu', name: entries.offline };
+  ui.view = inMode(ui.view);
   keep();
   await buildNav();
   await show(ui.view);
+}
+
+// A view as the current mode shows it: the other mode's main menu becomes
+// this mode's, and the views of the device as it is now have no offline
+// counterpart. A button of the navigation still drawn for the mode just
+// left may ask for either.
+function inMode(view) {
+  const entries = ui.identity && ui.identity.entryMenus;
+  if (!view || !entries) return view;
+  const main = { kind: 'menu', name: ui.mode === 'online' ? entries.online : entries.offline };
+  if (view.kind === 'menu' && [entries.offline, entries.online].includes(view.name)) return main;
+  const onlineOnly = onlineEntries.map((key) => entries[key]).filter(Boolean);
+  if (ui.mode === 'offline' && (view.kind === 'trend' || (view.kind === 'menu' && onlineOnly.includes(view.name)))) return main;
+  return view;
 }
 
 function showMode() {
