@@ -249,6 +249,20 @@ TEST_F(Device, FactoryResetCodes) {
   EXPECT_EQ(write(kFactoryReset, be(1, 2)), negative(dpv1::kWriteError, dpv1::kAccessDenied));
 }
 
+// Code 1 puts every parameter back but the bus address: a device at 17
+// stays at 17, with everything else at its factory data.
+TEST_F(Device, ResettingTheParametersKeepsTheBusAddress) {
+  pa::SimulatedDevice::Snapshot snap = device.snapshot();
+  for (pa::RecordImage& r : snap.records) {
+    if (r.slot == slot(kBusAddress) && r.index == index(kBusAddress)) r.bytes = {17};
+  }
+  device.restore(snap);
+  write(kPhysTag, text("TANK 4", 32));
+  ASSERT_EQ(write(kFactoryReset, be(1, 2))[0], dpv1::kWrite);
+  EXPECT_EQ(read(kBusAddress), Bytes{17});
+  EXPECT_EQ(read(kPhysTag), text("", 32));
+}
+
 TEST_F(Device, RangesAndEnumerationsAreChecked) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
   const struct {
@@ -313,6 +327,14 @@ TEST_F(Device, AddressLengthAndAccessErrors) {
        negative(dpv1::kWriteError, dpv1::kWriteLengthError)},
       {"write locking empty", device_bus::writeRequest(pbSlot, index(kWriteLocking), {}),
        negative(dpv1::kWriteError, dpv1::kWriteLengthError)},
+      // The largest data part a PDU carries is still a length error, not a
+      // framing one; one byte more is no PDU.
+      {"tag of the largest data length",
+       device_bus::writeRequest(pbSlot, index(kPhysTag), text("", dpv1::kMaxData)),
+       negative(dpv1::kWriteError, dpv1::kWriteLengthError)},
+      {"write beyond the largest data length",
+       device_bus::writeRequest(pbSlot, index(kPhysTag), text("", dpv1::kMaxData + 1)),
+       negative(dpv1::kWriteError, dpv1::kInvalidParameter)},
       {"read-only software revision",
        device_bus::writeRequest(pbSlot, index(kSoftwareRevision), text("V9.9", 16)),
        negative(dpv1::kWriteError, dpv1::kAccessDenied)},
