@@ -255,6 +255,21 @@ TEST_F(DeviceAccessTest, DelaysFollowEveryReadAndWrite) {
   EXPECT_EQ(pauses, (std::vector<int>{7, 25, 25}));
 }
 
+// The delays are 4-byte unsigned: 49 days are representable, a pause of
+// more than a minute is never taken.
+TEST_F(DeviceAccessTest, DelaysAreCappedAtAMinute) {
+  channel.records[{0, 18}] = ascii(std::string(32, ' '));
+  for (const long ms : {60000L, 60001L, 4294967295L}) {
+    SCOPED_TRACE(ms);
+    set("CommError_Delay_Read", CDDCommonVariant(ms));
+    set("CommError_Delay_Write", CDDCommonVariant(ms));
+    pauses.clear();
+    execute("read_phys_tag_desc");
+    execute("write_phys_tag_desc");
+    EXPECT_EQ(pauses, (std::vector<int>{60000, 60000}));
+  }
+}
+
 TEST_F(DeviceAccessTest, EveryErrorCodeFallsIntoExactlyOneRange) {
   const std::vector<CommErrorRange> ranges = commErrorRanges(session);
   ASSERT_EQ(ranges.size(), 26u);
