@@ -4,12 +4,15 @@
 
 #include <cstdio>
 #include <fstream>
+#include <map>
+#include <memory>
 #include <sstream>
 
 #include "host/core/edit_cycle.h"
 #include "host/core/errors.h"
 #include "host/core/local_device.h"
 #include "host/core/method_dialogs.h"
+#include "host/core/method_services.h"
 #include "host/core/parameter_set.h"
 #include "host/core/project_file.h"
 #include "host/core/transfers.h"
@@ -43,6 +46,22 @@ struct Host : OpenSession {
   }
   long number(const std::string& name) { return session.values().get(name)->getLong(); }
 };
+
+// The names whose values differ between two states of the data set, also
+// those only one of them holds; empty when they are the same.
+std::vector<std::string> differingNames(const std::map<std::string, CDDCommonVariant>& a,
+                                        const std::map<std::string, CDDCommonVariant>& b) {
+  std::vector<std::string> names;
+  for (const auto& [name, value] : a) {
+    const auto it = b.find(name);
+    if (it == b.end() || it->second.getType() != value.getType() || it->second != value)
+      names.push_back(name);
+  }
+  for (const auto& [name, value] : b) {
+    if (!a.count(name)) names.push_back(name);
+  }
+  return names;
+}
 
 TEST(EditCycle, RefusesWithTheReasonAndStopsThere) {
   const struct {
@@ -125,6 +144,66 @@ TEST(EditCycle, OnlineWritesReadsBackAndFollowsTheRefreshRelation) {
   EXPECT_EQ(refusing.sent.back(), "read_phys_tag_desc");
 }
 
+// The host's method services, but the run's result is a refusal: the
+// method does all it does and ends negative.
+class RefusingServices final : public MethodServices {
+ public:
+  explicit RefusingServices(MethodServices* inner) : inner_(inner) {}
+  void Initialize(CalculationContext* c, CalcHost* h, CDDDefinition* m, MethodArgument a) override {
+    inner_->Initialize(c, h, m, a);
+  }
+  void SetLocals(CVBCollection* locals) override { inner_->SetLocals(locals); }
+  int GetResult() override { return -3; }
+  void SetResult(int result) override { inner_->SetResult(result); }
+  bool IsAbortRequested() override { return inner_->IsAbortRequested(); }
+  void NotifyAbort(int reason) override { inner_->NotifyAbort(reason); }
+  int Acknowledge(const CStrPP& t, int o) override { return inner_->Acknowledge(t, o); }
+  void ShowMessage(const CStrPP& t, int o) override { inner_->ShowMessage(t, o); }
+  int EditVariable(const CStrPP& p, int o, const CStrPP& v) override {
+    return inner_->EditVariable(p, o, v);
+  }
+  bool AssignInt(const CStrPP& v, long x) override { return inner_->AssignInt(v, x); }
+  long GetIntValue(const CStrPP& v) override { return inner_->GetIntValue(v); }
+  bool AssignLong(const CStrPP& v, long x) override { return inner_->AssignLong(v, x); }
+  long GetLongValue(const CStrPP& v) override { return inner_->GetLongValue(v); }
+  int ClosingCall() override { return inner_->ClosingCall(); }
+  int ReadCommand(const CStrPP& c) override { return inner_->ReadCommand(c); }
+  int WriteCommand(const CStrPP& c) override { return inner_->WriteCommand(c); }
+
+ private:
+  std::unique_ptr<MethodServices> inner_;
+};
+
+// An edit whose pre- or post-edit action ends negative leaves the data set
+// as it was before the edit: not the device's value the checks read, not
+// the new value, not what the actions set.
+TEST(EditCycle, AnActionEndingNegativeLeavesTheDataSetAsItWas) {
+  const struct {
+    const char* action;
+    int refusedRun;  // the method run, counted from 1, that ends negative
+  } cases[] = {{"pre-edit action method_phys_write_locking_remember", 1},
+               {"post-edit action method_phys_write_locking_check", 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.action);
+    Host host;
+    host::DeviceAccessPort device(host.access);
+    host.session.methodServicesFactory = [&, runs = 0](CalculationContext*) mutable {
+      MethodServices* services = new host::HostMethodServices(host.runHost);
+      return ++runs == c.refusedRun ? new RefusingServices(services) : services;
+    };
+    // The data set's lock is not the device's (5672).
+    host.set("phys_write_locking", 47250);
+    const auto before = host.session.values().all();
+    const auto outcomes = host.edit({"phys_write_locking=52391"}, &device);
+    ASSERT_EQ(outcomes.size(), 1U);
+    EXPECT_TRUE(outcomes.back().failed);
+    EXPECT_EQ(outcomes.back().refusal, std::string("phys_write_locking: the ") + c.action +
+                                           " ended with -3; the data set is unchanged");
+    EXPECT_TRUE(outcomes.back().dataSet.empty());
+    EXPECT_EQ(differingNames(before, host.session.values().all()), std::vector<std::string>{});
+  }
+}
+
 TEST(ProjectFile, KeepsTheDataSetAndRefusesBadFilesWhole) {
   identity_test::TempDir dir;
   const std::string path = dir.file("p.json");
@@ -194,6 +273,25 @@ TEST(Transfers, UploadReadsTheUploadListOnceACommand) {
   EXPECT_EQ(progress.back(), list.size());
 }
 
+TEST(Transfers, UploadWhosePreReadActionFailsReadsNothing) {
+  Host host;
+  host.runHost.abortAfter = 1;  // the operator aborts the pre-read action
+  RecordingPort device(host.session);
+  const auto before = host.session.values().all();
+  const host::TransferResult result = host::uploadFromDevice(host.session, host.actions, device);
+  ASSERT_EQ(result.actions.size(), 1U);
+  EXPECT_EQ(result.actions[0].first, "pre_read_download_variables");
+  EXPECT_LT(result.actions[0].second, 0);
+  EXPECT_EQ(result.errors,
+            (std::vector<std::string>{"action pre_read_download_variables ended with " +
+                                      std::to_string(result.actions[0].second)}));
+  EXPECT_FALSE(result.ok());
+  EXPECT_TRUE(device.sent.empty());
+  EXPECT_TRUE(result.commands.empty());
+  EXPECT_TRUE(result.moved.empty());
+  EXPECT_EQ(differingNames(before, host.session.values().all()), std::vector<std::string>{});
+}
+
 TEST(Transfers, DownloadRunsTheWriteActionsAroundTheWrites) {
   Host host;
   RecordingPort device(host.session);
@@ -232,6 +330,28 @@ TEST(Compare, ShowsExactlyWhatDiffersAndKeepsTheDataSet) {
   EXPECT_TRUE(
       host::sameDeviceValue(CDDCommonVariant(0.1), CDDCommonVariant(static_cast<double>(0.1f))));
   EXPECT_FALSE(host::sameDeviceValue(CDDCommonVariant(5.0), CDDCommonVariant(0.5)));
+}
+
+// Against the simulated device, whose values the reads bring into the
+// value store: the comparison shows them and leaves the data set as it was.
+TEST(Compare, LeavesTheDevicesValuesOutOfTheDataSet) {
+  Host host;
+  host::DeviceAccessPort device(host.access);
+  host.edit({"trans1_time_delay_cover=5", "phys_tag_desc=OFFLINE"});
+  const auto before = host.session.values().all();
+  const auto rows = host::compareWithDevice(host.session, device, "en", {"phys_tag_desc"});
+  EXPECT_EQ(differingNames(before, host.session.values().all()), std::vector<std::string>{});
+  std::map<std::string, host::ComparedParameter> byName;
+  for (const auto& row : rows) byName.emplace(row.name, row);
+  ASSERT_TRUE(byName.count("trans1_time_delay_cover") && byName.count("phys_tag_desc"));
+  const auto& delay = byName.at("trans1_time_delay_cover");
+  EXPECT_TRUE(delay.differs);
+  EXPECT_EQ(delay.offline->getDouble(), 5.0);
+  EXPECT_EQ(delay.device->getDouble(), 0.5);
+  const auto& tag = byName.at("phys_tag_desc");
+  EXPECT_TRUE(tag.differs);
+  EXPECT_EQ(tag.offline->getString().bytes(), "OFFLINE");
+  EXPECT_EQ(tag.device->getString().bytes(), "");
 }
 
 TEST(ParameterSet, RoundTripsByteForByteAndRefusesWhole) {
