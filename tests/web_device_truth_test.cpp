@@ -4,11 +4,20 @@
 // page edit of a parameter the command line changed meanwhile is a
 // conflict. Online, access and reasons hold for the device's values.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
+#include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <functional>
+#include <future>
+#include <memory>
+#include <sstream>
 #include <string>
+#include <thread>
 
+#include "host/core/atomic_file.h"
 #include "tests/support/identity_temp_dir.h"
 #include "tests/support/shell_run.h"
 #include "tests/support/web_server_fixture.h"
@@ -126,6 +135,82 @@ TEST_F(SharedFiles, PageDownloadWritesTheEditedParametersAndKeepsTheLock) {
   EXPECT_EQ(job["result"]["writeLock"]["after"], 0) << job;
   const shell_run::Result read = cli("read read_phys_write_locking");
   EXPECT_NE(read.out.find("phys_write_locking = 0"), std::string::npos) << read.out;
+}
+
+// flock locks on the file as the kernel lists them: held, or waited for.
+struct FlockState {
+  int held = 0;
+  int waiting = 0;
+};
+FlockState flocksOn(const std::string& path) {
+  struct stat file {};
+  if (stat(path.c_str(), &file) != 0) return {};
+  char id[64];
+  std::snprintf(id, sizeof id, " %02x:%02x:%llu ", major(file.st_dev), minor(file.st_dev),
+                static_cast<unsigned long long>(file.st_ino));
+  FlockState state;
+  std::ifstream locks("/proc/locks");
+  for (std::string line; std::getline(locks, line);) {
+    if (line.find(" FLOCK ") == std::string::npos || line.find(id) == std::string::npos) continue;
+    ++(line.find("->") != std::string::npos ? state.waiting : state.held);
+  }
+  return state;
+}
+
+// Polls until `done` holds, at most ten seconds.
+bool eventually(const std::function<bool()>& done) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
+
+// Another process holds the project file's lock while it changes the file:
+// the page's save waits for it (the kernel lists it waiting), writes nothing
+// meanwhile, and takes in the other's change once it may go on.
+TEST_F(SharedFiles, SavingWaitsWhileAnotherProcessHoldsTheProjectFile) {
+  const struct {
+    const char* what;
+    std::function<void()> save;
+  } cases[] = {
+      {"an offline edit",
+       [this] {
+         EXPECT_EQ(put("/api/values/trans1_time_delay_cover", {{"value", "4"}}).status, 200);
+       }},
+      {"shutting down", [this] { host->shutdown(); }},
+  };
+  const std::string lockFile = project + ".lock";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(put("/api/values/phys_descriptor", {{"value", "WEB"}}).status, 200);
+    // flock(1) holds the lock until its input ends.
+    std::unique_ptr<FILE, int (*)(FILE*)> holder(
+        popen(("exec flock -x " + shell_run::shellWord(lockFile) + " cat >/dev/null").c_str(), "w"),
+        pclose);
+    ASSERT_NE(holder, nullptr);
+    ASSERT_TRUE(eventually([&] { return flocksOn(lockFile).held == 1; }))
+        << "flock(1) did not take the lock";
+    json changed = json::parse(identity_test::readFile(project));
+    changed["values"]["trans1_time_delay_free"] = {{"double", 7.0}};
+    const std::string written = changed.dump(2) + "\n";
+    host::writeFileAtomically(project, written);
+
+    std::future<void> saving = std::async(std::launch::async, c.save);
+    const bool waited = eventually([&] {
+      return flocksOn(lockFile).waiting == 1 ||
+             saving.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    });
+    EXPECT_TRUE(waited && flocksOn(lockFile).waiting == 1) << "the save did not wait for the lock";
+    EXPECT_TRUE(identity_test::readFile(project) == written)
+        << "the project file was written while another process held its lock";
+    holder.reset();
+    saving.get();
+    const json saved = json::parse(identity_test::readFile(project));
+    EXPECT_EQ(saved["values"]["trans1_time_delay_free"], json({{"double", 7.0}}));
+    EXPECT_EQ(saved["values"]["phys_descriptor"]["string"], "WEB");
+  }
 }
 
 }  // namespace
