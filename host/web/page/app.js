@@ -704,11 +704,12 @@ async function showTrend(content) {
   ui.diagnosisTimer = setTimeout(() => { if (ui.view && ui.view.kind === 'trend' && ui.mode === 'online') show(ui.view); }, 2000);
 }
 
-// A figure for the trend that already holds the chart drawn last, so that
-// a refresh does not blank it while the device is read.
+// A figure for the trend. A refresh of the view showing the chart keeps it
+// in the new figure, so that it does not blank while the device is read;
+// another view starts with an empty one, drawn for its own width.
 function trendFigure() {
   const figure = el('figure', { class: 'trend' });
-  if (ui.chart) figure.append(ui.chart.root);
+  if (ui.chart && ui.chart.root.isConnected) figure.append(ui.chart.root);
   return figure;
 }
 
