@@ -12,6 +12,7 @@
 #include "host/core/effective_access.h"
 #include "host/core/errors.h"
 #include "host/core/help_page.h"
+#include "host/core/item_label.h"
 #include "host/core/module_info.h"
 #include "host/core/value_check.h"
 #include "tests/support/host_session.h"
@@ -131,6 +132,44 @@ TEST(HostWords, HelpPageIsWrittenInTheChosenLanguage) {
   EXPECT_EQ(page.find("<code>"), std::string::npos);
   EXPECT_EQ(page.find(">phys_write_locking<"), std::string::npos);
   EXPECT_NE(page.find("<h3>Schreibverriegelung</h3>"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(HostWords, ComposedLinesAreShownInTheChosenLanguageWithLabels) {
+  const struct {
+    const char* language;
+    const char* line;  // as the core composes it
+    const char* shown;
+  } cases[] = {
+      // A refused online edit: the parameter and its command by label, the
+      // device's answer by its meaning.
+      {"de", "trans1_time_delay_cover: write_trans1_time_delay_cover: write length error (0xB1)",
+       "Einschaltverzögerung: Schreiben von Einschaltverzögerung: falsche Schreiblänge (0xB1)"},
+      {"en", "trans1_time_delay_cover: write_trans1_time_delay_cover: invalid range (0xB7)",
+       "On delay time: writing On delay time: invalid range (0xB7)"},
+      // A download's error, its reason a phrase in turn.
+      {"fr", "phys_tag_desc (edited) is not written: read-only while phys_write_locking is 5672",
+       "Repère (modifié) n’est pas écrit : en lecture seule tant que Verrouillage de sécurité "
+       "vaut 5672"},
+      // A meaning with brackets of its own stays whole.
+      {"es",
+       "the device's write lock: read_phys_write_locking: application error (user specific) "
+       "(0xAA)",
+       "bloqueo de escritura del equipo: lectura de Cierre de seguridad: error de aplicación "
+       "(específico del usuario) (0xAA)"},
+      {"it", "invalid parameter", "parametro non valido"},
+      // What someone typed is kept as typed, even when it is a word.
+      {"de", "'Value' is no number", "'Value' ist keine Zahl"},
+      {"de", "a line no phrase makes", "a line no phrase makes"},
+  };
+  OpenSession s;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.language) + " " + c.line);
+    EXPECT_EQ(host::shownWithLabels(s.session, c.language, c.line), c.shown);
+  }
 }
 
 }  // namespace

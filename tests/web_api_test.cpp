@@ -88,6 +88,8 @@ TEST_F(WebApi, IdentityNamesTheDeviceItsEntryMenusAndFiles) {
   EXPECT_EQ(r.body["entryMenus"]["online"], "DTM_Online_menu");
   EXPECT_EQ(r.body["entryMenus"]["reset"], "DTM_reset");
   EXPECT_EQ(r.body["entryMenus"]["writeLocking"], "DTM_write_locking");
+  // The entry menus that show the device as it is now, by their kind.
+  EXPECT_EQ(r.body["onlineEntryMenus"], json::array({"observe", "simulation", "trend"}));
   EXPECT_EQ(r.body["device"]["softwareRevision"], "V1.3");
   const auto picture = client->Get("/module/103", headers());
   ASSERT_TRUE(picture);

@@ -118,6 +118,133 @@ const std::vector<HostWord> kWords = {
      "{0} n’est pas une variable de cet appareil", "{0} non è una variabile di questo dispositivo",
      "{0} no es una variable de este equipo"},
 
+    // The device's negative answers (DP-V1 error classes and codes), as the
+    // host names them, and the host's lines around them.
+    {"read error", "Lesefehler", "erreur de lecture", "errore di lettura", "error de lectura"},
+    {"write error", "Schreibfehler", "erreur d’écriture", "errore di scrittura",
+     "error de escritura"},
+    {"module failure", "Modulfehler", "défaillance du module", "guasto del modulo",
+     "fallo del módulo"},
+    {"application error", "Anwendungsfehler", "erreur d’application", "errore dell’applicazione",
+     "error de aplicación"},
+    {"version conflict", "Versionskonflikt", "conflit de version", "conflitto di versione",
+     "conflicto de versión"},
+    {"feature not supported", "Funktion nicht unterstützt", "fonction non prise en charge",
+     "funzione non supportata", "función no soportada"},
+    {"application error (user specific)", "Anwendungsfehler (anwenderspezifisch)",
+     "erreur d’application (spécifique à l’utilisateur)",
+     "errore dell’applicazione (specifico dell’utente)",
+     "error de aplicación (específico del usuario)"},
+    {"invalid index", "ungültiger Index", "index non valide", "indice non valido",
+     "índice no válido"},
+    {"write length error", "falsche Schreiblänge", "erreur de longueur d’écriture",
+     "errore di lunghezza di scrittura", "error de longitud de escritura"},
+    {"invalid slot", "ungültiger Steckplatz", "emplacement non valide", "slot non valido",
+     "slot no válido"},
+    {"type conflict", "Typkonflikt", "conflit de type", "conflitto di tipo", "conflicto de tipo"},
+    {"invalid area", "ungültiger Adressbereich", "zone non valide", "area non valida",
+     "área no válida"},
+    {"state conflict", "Zustandskonflikt", "conflit d’état", "conflitto di stato",
+     "conflicto de estado"},
+    {"access denied", "Zugriff verweigert", "accès refusé", "accesso negato", "acceso denegado"},
+    {"invalid range", "ungültiger Wertebereich", "plage non valide", "intervallo non valido",
+     "rango no válido"},
+    {"invalid parameter", "ungültiger Parameter", "paramètre non valide", "parametro non valido",
+     "parámetro no válido"},
+    {"invalid type", "ungültiger Typ", "type non valide", "tipo non valido", "tipo no válido"},
+    {"access error (user specific)", "Zugriffsfehler (anwenderspezifisch)",
+     "erreur d’accès (spécifique à l’utilisateur)", "errore di accesso (specifico dell’utente)",
+     "error de acceso (específico del usuario)"},
+    {"read constraint conflict", "Konflikt mit einer Lesebedingung",
+     "conflit de contrainte de lecture", "conflitto di vincolo di lettura",
+     "conflicto de restricción de lectura"},
+    {"write constraint conflict", "Konflikt mit einer Schreibbedingung",
+     "conflit de contrainte d’écriture", "conflitto di vincolo di scrittura",
+     "conflicto de restricción de escritura"},
+    {"resource busy", "Ressource belegt", "ressource occupée", "risorsa occupata",
+     "recurso ocupado"},
+    {"resource unavailable", "Ressource nicht verfügbar", "ressource indisponible",
+     "risorsa non disponibile", "recurso no disponible"},
+    {"resource error", "Ressourcenfehler", "erreur de ressource", "errore di risorsa",
+     "error de recurso"},
+    {"resource error (user specific)", "Ressourcenfehler (anwenderspezifisch)",
+     "erreur de ressource (spécifique à l’utilisateur)",
+     "errore di risorsa (specifico dell’utente)", "error de recurso (específico del usuario)"},
+    {"user specific error", "anwenderspezifischer Fehler", "erreur spécifique à l’utilisateur",
+     "errore specifico dell’utente", "error específico del usuario"},
+    {"error", "Fehler", "erreur", "errore", "error"},
+    {"failed", "fehlgeschlagen", "échec", "non riuscito", "fallido"},
+    {"no answer from the device: {0}", "keine Antwort vom Gerät: {0}",
+     "pas de réponse de l’appareil : {0}", "nessuna risposta dal dispositivo: {0}",
+     "sin respuesta del equipo: {0}"},
+    {"malformed response: {0}", "fehlerhafte Antwort: {0}", "réponse mal formée : {0}",
+     "risposta malformata: {0}", "respuesta mal formada: {0}"},
+    {"the device answered {0} bytes for a record of {1}",
+     "das Gerät antwortete mit {0} Bytes auf einen Datensatz von {1}",
+     "l’appareil a répondu {0} octets pour un enregistrement de {1}",
+     "il dispositivo ha risposto con {0} byte per un record di {1}",
+     "el equipo respondió {0} bytes para un registro de {1}"},
+    // What names a part and what follows it ("Command: write error"), and a
+    // remark in brackets ("write error (0xB1)").
+    {"{0}: {1}", "{0}: {1}", "{0} : {1}", "{0}: {1}", "{0}: {1}"},
+    {"{0} ({1})", "{0} ({1})", "{0} ({1})", "{0} ({1})", "{0} ({1})"},
+
+    // What an edit or a transfer reports when it does not go through; a
+    // command by what it moves.
+    {"reading {0}", "Lesen von {0}", "lecture de {0}", "lettura di {0}", "lectura de {0}"},
+    {"writing {0}", "Schreiben von {0}", "écriture de {0}", "scrittura di {0}", "escritura de {0}"},
+    {"no write command carries it", "kein Schreibbefehl überträgt ihn",
+     "aucune commande d’écriture ne le transmet", "nessun comando di scrittura lo trasmette",
+     "ningún comando de escritura lo transmite"},
+    {"no read command carries it", "kein Lesebefehl überträgt ihn",
+     "aucune commande de lecture ne le transmet", "nessun comando di lettura lo trasmette",
+     "ningún comando de lectura lo transmite"},
+    {"action {0} ended with {1}", "Aktion {0} endete mit {1}",
+     "l’action {0} s’est terminée par {1}", "l’azione {0} è terminata con {1}",
+     "la acción {0} terminó con {1}"},
+    {"the pre-edit action {0} ended with {1}; the data set is unchanged",
+     "die Aktion vor der Änderung, {0}, endete mit {1}; der Datensatz bleibt unverändert",
+     "l’action avant modification {0} s’est terminée par {1} ; le jeu de données est inchangé",
+     "l’azione prima della modifica {0} è terminata con {1}; il set di dati è invariato",
+     "la acción previa al cambio {0} terminó con {1}; el conjunto de datos no cambia"},
+    {"the post-edit action {0} ended with {1}; the data set is unchanged",
+     "die Aktion nach der Änderung, {0}, endete mit {1}; der Datensatz bleibt unverändert",
+     "l’action après modification {0} s’est terminée par {1} ; le jeu de données est inchangé",
+     "l’azione dopo la modifica {0} è terminata con {1}; il set di dati è invariato",
+     "la acción posterior al cambio {0} terminó con {1}; el conjunto de datos no cambia"},
+    {"the device's write lock: {0}", "Schreibverriegelung des Geräts: {0}",
+     "verrouillage en écriture de l’appareil : {0}", "blocco scrittura del dispositivo: {0}",
+     "bloqueo de escritura del equipo: {0}"},
+    {"the device's {0} could not be read: {1}", "{0} des Geräts ließ sich nicht lesen: {1}",
+     "{0} de l’appareil n’a pas pu être lu : {1}", "impossibile leggere {0} del dispositivo: {1}",
+     "no se pudo leer {0} del equipo: {1}"},
+    {"{0} (edited) is not written: {1}", "{0} (bearbeitet) wird nicht geschrieben: {1}",
+     "{0} (modifié) n’est pas écrit : {1}", "{0} (modificato) non viene scritto: {1}",
+     "{0} (editado) no se escribe: {1}"},
+    {"{0} (ignored by the error settings)", "{0} (von den Fehlereinstellungen ignoriert)",
+     "{0} (ignoré selon les réglages d’erreur)", "{0} (ignorato dalle impostazioni degli errori)",
+     "{0} (ignorado según los ajustes de errores)"},
+    {"putting the write lock back: {0}", "Wiederherstellen der Schreibverriegelung: {0}",
+     "remise en place du verrouillage en écriture : {0}", "ripristino del blocco scrittura: {0}",
+     "restablecimiento del bloqueo de escritura: {0}"},
+    {"nothing was written: the write lock could not be saved",
+     "nichts wurde geschrieben: die Schreibverriegelung ließ sich nicht sichern",
+     "rien n’a été écrit : le verrouillage en écriture n’a pas pu être sauvegardé",
+     "non è stato scritto nulla: impossibile salvare il blocco scrittura",
+     "no se escribió nada: no se pudo guardar el bloqueo de escritura"},
+    {"the device's write lock is {0} after the download, {1} before: put back",
+     "die Schreibverriegelung des Geräts ist nach dem Laden zum Gerät {0}, vorher {1}: "
+     "wiederhergestellt",
+     "le verrouillage en écriture de l’appareil vaut {0} après le chargement, {1} avant : remis "
+     "en place",
+     "il blocco scrittura del dispositivo è {0} dopo la scrittura, {1} prima: ripristinato",
+     "el bloqueo de escritura del equipo es {0} después de la carga, {1} antes: restablecido"},
+    {"the device's write lock stays {0}, not {1} as before the download",
+     "die Schreibverriegelung des Geräts bleibt {0}, nicht {1} wie vor dem Laden zum Gerät",
+     "le verrouillage en écriture de l’appareil reste {0}, et non {1} comme avant le chargement",
+     "il blocco scrittura del dispositivo resta {0}, non {1} come prima della scrittura",
+     "el bloqueo de escritura del equipo sigue siendo {0}, no {1} como antes de la carga"},
+
     // The host's own items.
     {"Communication", "Kommunikation", "Communication", "Comunicazione", "Comunicación"},
     {"Bus address", "Busadresse", "Adresse de bus", "Indirizzo di bus", "Dirección de bus"},
@@ -194,7 +321,112 @@ const std::unordered_map<std::string_view, const HostWord*>& byEnglish() {
   return index;
 }
 
+// A phrase cut at its places: pieces[k] stands before place places[k], the
+// last piece after the last place.
+struct CutPhrase {
+  const HostWord* word;
+  std::vector<std::string_view> pieces;
+  std::vector<size_t> places;
+  size_t literalLength = 0;
+};
+
+// The phrases with places, each cut once; a phrase with two places side by
+// side cannot be told apart and is left out.
+const std::vector<CutPhrase>& cutPhrases() {
+  static const std::vector<CutPhrase> cuts = [] {
+    std::vector<CutPhrase> built;
+    for (const HostWord& word : kWords) {
+      CutPhrase cut{&word, {}, {}, 0};
+      const std::string_view en(word.en);
+      size_t start = 0;
+      for (size_t i = 0; i + 2 < en.size(); ++i) {
+        if (en[i] == '{' && en[i + 1] >= '0' && en[i + 1] <= '9' && en[i + 2] == '}') {
+          cut.pieces.push_back(en.substr(start, i - start));
+          cut.places.push_back(static_cast<size_t>(en[i + 1] - '0'));
+          start = i + 3;
+          i += 2;
+        }
+      }
+      if (cut.places.empty()) continue;
+      cut.pieces.push_back(en.substr(start));
+      bool apart = true;
+      for (size_t k = 1; k + 1 < cut.pieces.size(); ++k) apart = apart && !cut.pieces[k].empty();
+      if (!apart) continue;
+      // A remark in brackets belongs to the words just before it, so the
+      // bare "{0} ({1})" is the last phrase tried: "Command: write error
+      // (0xB1)" is a command and its error, not a remark on both.
+      if (std::string_view(word.en) != "{0} ({1})")
+        for (std::string_view piece : cut.pieces) cut.literalLength += piece.size();
+      built.push_back(std::move(cut));
+    }
+    return built;
+  }();
+  return cuts;
+}
+
+// The parts of `text` that fill the places of `cut` from place k on, the
+// text before them matched; each part at least one character. The first
+// way that fits, longest parts first: a part may hold brackets or colons
+// of its own ("application error (user specific) (0xAA)"), what follows
+// the last one is the phrase's.
+bool fillsFrom(const CutPhrase& cut, std::string_view text, size_t k, size_t at,
+               std::vector<std::string_view>& parts) {
+  const std::string_view next = cut.pieces[k + 1];
+  if (k + 2 == cut.pieces.size()) {
+    if (text.size() < at + 1 + next.size() || text.substr(text.size() - next.size()) != next)
+      return false;
+    parts[k] = text.substr(at, text.size() - next.size() - at);
+    return true;
+  }
+  for (size_t found = text.rfind(next); found != std::string_view::npos && found > at;
+       found = found == 0 ? std::string_view::npos : text.rfind(next, found - 1)) {
+    parts[k] = text.substr(at, found - at);
+    if (fillsFrom(cut, text, k + 1, found + next.size(), parts)) return true;
+  }
+  return false;
+}
+
+std::string shownLineAt(const std::string& language, std::string_view english,
+                        const std::function<std::optional<std::string>(const std::string&)>& label,
+                        int depth) {
+  if (label) {
+    if (std::optional<std::string> named = label(std::string(english))) return *named;
+  }
+  const auto& index = byEnglish();
+  if (const auto found = index.find(english); found != index.end())
+    return inLanguage(*found->second, language);
+  if (depth > 3) return std::string(english);
+  // The most particular phrase that makes the line: the one with the most
+  // words of its own.
+  const CutPhrase* best = nullptr;
+  std::vector<std::string_view> bestParts;
+  for (const CutPhrase& cut : cutPhrases()) {
+    if (best && cut.literalLength <= best->literalLength) continue;
+    if (english.substr(0, cut.pieces[0].size()) != cut.pieces[0]) continue;
+    std::vector<std::string_view> parts(cut.places.size());
+    if (!fillsFrom(cut, english, 0, cut.pieces[0].size(), parts)) continue;
+    best = &cut;
+    bestParts = std::move(parts);
+  }
+  if (!best) return std::string(english);
+  std::vector<std::string> args;
+  for (size_t k = 0; k < best->places.size(); ++k) {
+    const size_t place = best->places[k];
+    if (args.size() <= place) args.resize(place + 1);
+    const std::string_view before = best->pieces[k];
+    const bool quoted = !before.empty() && before.back() == '\'';
+    args[place] =
+        quoted ? std::string(bestParts[k]) : shownLineAt(language, bestParts[k], label, depth + 1);
+  }
+  return fillPlaces(inLanguage(*best->word, language), args);
+}
+
 }  // namespace
+
+std::string shownLine(const std::string& language, std::string_view english,
+                      const std::function<std::optional<std::string>(const std::string&)>& label) {
+  return shownLineAt(language, english, label, 0);
+}
 
 const std::vector<HostWord>& hostWords() {
   return kWords;

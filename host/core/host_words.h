@@ -3,6 +3,8 @@
 // The device's texts come from the module; these are the words around them.
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +28,16 @@ const std::vector<HostWord>& hostWords();
 // so a new English message still reads, untranslated.
 std::string hostWord(const std::string& language, std::string_view english,
                      const std::vector<std::string>& args = {});
+
+// A line the core composed in English (a refusal, a transfer's error, a
+// device's error text), as a reader of `language` reads it: the phrase of
+// the table it was made from, in that language, each filled-in part shown
+// the same way in turn. A part `label` knows (an item's name) is shown as
+// it gives it; a quoted part (what someone typed) is kept. A line no phrase
+// makes is kept as given.
+std::string shownLine(
+    const std::string& language, std::string_view english,
+    const std::function<std::optional<std::string>(const std::string&)>& label = {});
 
 // Fills {0}, {1}, ... of `pattern` from `args`; a place without an argument
 // stays as written.

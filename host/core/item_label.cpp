@@ -71,4 +71,24 @@ std::string labelAndValue(Session& session, const std::string& name, const std::
   return label + " = " + shownValue(*variable, *value, language);
 }
 
+std::string shownWithLabels(Session& session, const std::string& language,
+                            std::string_view english) {
+  return shownLine(language, english, [&](const std::string& part) -> std::optional<std::string> {
+    const ItemEntry* entry = session.find(part);
+    if (entry == nullptr) return std::nullopt;
+    // A command by what it moves: read_X and write_X carry the variable X.
+    if (entry->kindCode == DDKIND_COMMAND) {
+      for (const char* verb : {"read", "write"}) {
+        const std::string prefix = std::string(verb) + "_";
+        const ItemEntry* moved =
+            part.rfind(prefix, 0) == 0 ? session.find(part.substr(prefix.size())) : nullptr;
+        if (moved != nullptr && moved->kindCode == DDKIND_VARIABLE)
+          return hostWord(language, *verb == 'r' ? "reading {0}" : "writing {0}",
+                          {itemLabel(session, moved->name, language)});
+      }
+    }
+    return itemLabel(session, part, language);
+  });
+}
+
 }  // namespace host

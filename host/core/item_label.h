@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "host/core/session.h"
 
@@ -20,5 +21,10 @@ std::string readableItemName(Session& session, const std::string& name);
 // "Label = shown value" of a variable at the session's current value;
 // "Label" alone without a value.
 std::string labelAndValue(Session& session, const std::string& name, const std::string& language);
+
+// A line the core composed in English, in `language`, every item it names
+// by its label (host_words.h).
+std::string shownWithLabels(Session& session, const std::string& language,
+                            std::string_view english);
 
 }  // namespace host

@@ -7,6 +7,7 @@
 #include "host/core/display_label.h"
 #include "host/core/effective_access.h"
 #include "host/core/human_output.h"
+#include "host/core/item_label.h"
 #include "host/core/json_output.h"
 #include "host/core/text.h"
 #include "host/core/value_check.h"
@@ -189,6 +190,7 @@ json parameterView(const ViewSources& sources, const ItemEntry& entry) {
     } else if (const auto error = sources.device->errors.find(entry.name);
                error != sources.device->errors.end()) {
       out["deviceError"] = error->second;
+      out["shownDeviceError"] = shownWithLabels(session, language, error->second);
     }
   }
   return out;

@@ -296,14 +296,16 @@ int HostMethodServices::transfer(const char* form, const char* said, const CStrP
       const CommandOutcome outcome = host_.device.execute(*item);
       if (outcome.failed()) {
         what = ": " + outcome.error->text;
-        shownWhat = outcome.error->text;
+        shownWhat = shownWithLabels(host_.session, host_.language, outcome.error->text);
         host_.abortPending = true;
       } else {
         result = 0;
         what =
             outcome.ignored ? ": " + outcome.error->text + ", ignored" : movedText(outcome.moved);
         if (outcome.ignored) {
-          shownWhat = hostWord(host_.language, "{0}, ignored", {outcome.error->text});
+          shownWhat =
+              hostWord(host_.language, "{0}, ignored",
+                       {shownWithLabels(host_.session, host_.language, outcome.error->text)});
         } else {
           shownPattern = reading ? "Read from the device: {0}" : "Written to the device: {0}";
           shownWhat = shownMoved(outcome.moved);

@@ -277,8 +277,10 @@ json WebHost::editValue(const std::string& name, const std::string& text, bool o
     }
     projectLock.reset();
     if (!outcome.accepted()) {
-      if (outcome.failed) throw DeviceFailed(outcome.refusal);
-      throw UsageError(outcome.refusal);
+      // In the page's language, the parameter and the command by label.
+      const std::string shown = shownWithLabels(session_, language, outcome.refusal);
+      if (outcome.failed) throw DeviceFailed(shown);
+      throw UsageError(shown);
     }
     if (busAddress) {
       view = busAddressView(session_, settings_, language);
@@ -324,7 +326,7 @@ void WebHost::runJob(std::string kind, std::string name, std::string language, s
       takeInProject({});
       result = work(dialogs);
     } catch (const std::exception& e) {
-      result = {{"error", e.what()}};
+      result = {{"error", e.what()}, {"shownError", shownWithLabels(session_, language, e.what())}};
     }
     session_.methodServicesFactory = [](CalculationContext*) { return new NullMethodServices(); };
     try {
@@ -421,10 +423,13 @@ void WebHost::startTransfer(const std::string& kind, const std::string& language
   runJob(kind, kind, language, page, [this, kind, language](PageDialogs& dialogs) {
     if (kind == "compare") {
       publish([](json& job) { job["progress"] = {{"done", 0}, {"total", 1}, {"current", ""}}; });
-      const json rows =
-          comparisonJson(compareWithDevice(session_, port_, language, settings_.edited));
+      json rows = comparisonJson(compareWithDevice(session_, port_, language, settings_.edited));
       size_t differ = 0;
-      for (const json& row : rows) differ += row["differs"].get<bool>() ? 1 : 0;
+      for (json& row : rows) {
+        differ += row["differs"].get<bool>() ? 1 : 0;
+        if (row.contains("error"))
+          row["shownError"] = shownWithLabels(session_, language, row["error"].get<std::string>());
+      }
       publish([](json& job) { job["progress"] = {{"done", 1}, {"total", 1}, {"current", ""}}; });
       return json{{"ok", true}, {"parameters", rows}, {"differ", differ}};
     }
@@ -452,7 +457,14 @@ void WebHost::startTransfer(const std::string& kind, const std::string& language
     out["editedLabels"] = movedLabels(session_, result.edited, language);
     for (json& entry : out["notWritten"]) {
       entry["label"] = itemLabel(session_, entry["name"].get<std::string>(), language);
+      entry["shownReason"] =
+          shownWithLabels(session_, language, entry["reason"].get<std::string>());
     }
+    // The errors as the page shows them: in its language, items by label.
+    json shownErrors = json::array();
+    for (const std::string& error : result.errors)
+      shownErrors.push_back(shownWithLabels(session_, language, error));
+    out["shownErrors"] = shownErrors;
     return out;
   });
 }

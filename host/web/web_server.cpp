@@ -31,11 +31,20 @@ constexpr const char* kTokenHeader = "X-DDHost-Token";
 // started it, and only that page.
 constexpr const char* kPageHeader = "X-DDHost-Page";
 
-// The entry menus a page offers, by well-known code.
-constexpr std::pair<const char*, const char*> kEntryMenus[] = {
-    {"offline", "4"},    {"online", "2"}, {"diagnosis", "9"}, {"writeLocking", "10004"},
-    {"reset", "10003"},  {"upload", "0"}, {"download", "1"},  {"observe", "6"},
-    {"simulation", "8"}, {"trend", "14"},
+// The entry menus a page offers, by well-known code. The kinds that show
+// the device as it is now (its live values, its simulation, their trend)
+// mean something online only.
+struct EntryMenuKind {
+  const char* key;
+  const char* code;
+  bool onlineOnly;
+};
+constexpr EntryMenuKind kEntryMenus[] = {
+    {"offline", "4", false},   {"online", "2", false},
+    {"diagnosis", "9", false}, {"writeLocking", "10004", false},
+    {"reset", "10003", false}, {"upload", "0", false},
+    {"download", "1", false},  {"observe", "6", true},
+    {"simulation", "8", true}, {"trend", "14", true},
 };
 
 // Bytes that are no UTF-8 (an echoed name, a device's text) are sent as
@@ -139,17 +148,24 @@ std::string WebServer::url() const {
 
 json WebServer::identity(const std::string& language) {
   json entry = json::object();
-  for (const auto& [key, code] : kEntryMenus) {
-    const std::string name = moduleInfo_["wellKnownItemNames"].value(code, "");
-    if (!name.empty()) entry[key] = name;
+  json onlineOnly = json::array();
+  for (const EntryMenuKind& kind : kEntryMenus) {
+    const std::string name = moduleInfo_["wellKnownItemNames"].value(kind.code, "");
+    if (name.empty()) continue;
+    entry[kind.key] = name;
+    if (kind.onlineOnly) onlineOnly.push_back(kind.key);
   }
   entry["communication"] = kCommunicationMenuName;  // the host's own
-  json out = {
-      {"deviceName", moduleInfo_["deviceName"]},          {"vendor", moduleInfo_["vendorName"]},
-      {"description", moduleInfo_["description"]},        {"version", moduleInfo_["versionA"]},
-      {"identNumber", moduleInfo_["identNumber"]},        {"entryMenus", entry},
-      {"languages", {"en", "de", "fr", "it", "es"}},      {"language", language},
-      {"connection", "connected to the simulated device"}};
+  json out = {{"deviceName", moduleInfo_["deviceName"]},
+              {"vendor", moduleInfo_["vendorName"]},
+              {"description", moduleInfo_["description"]},
+              {"version", moduleInfo_["versionA"]},
+              {"identNumber", moduleInfo_["identNumber"]},
+              {"entryMenus", entry},
+              {"onlineEntryMenus", onlineOnly},
+              {"languages", {"en", "de", "fr", "it", "es"}},
+              {"language", language},
+              {"connection", "connected to the simulated device"}};
   json pictures = json::object();
   const json& files = moduleInfo_["files"];
   if (!files["icon"].is_null()) pictures["icon"] = "/module/102";

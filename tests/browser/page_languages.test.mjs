@@ -6,7 +6,7 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawn, execFileSync } from 'node:child_process';
-import { mkdtempSync, mkdirSync, readFileSync, rmSync } from 'node:fs';
+import { mkdtempSync, mkdirSync, readFileSync, renameSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -23,12 +23,15 @@ let server, url, context, page, profile;
 // The page's word table, as the page loads it.
 const pageWords = new Function(`${readFileSync(join(source, 'host/web/page/words.js'), 'utf8')}; return words;`)();
 
-// The host core's table: rows of five string literals, English first.
+// The host core's table: rows of five strings, English first, each one
+// literal or several side by side.
 const coreWords = (() => {
   const text = readFileSync(join(source, 'host/core/host_words.cpp'), 'utf8');
-  const literal = '"((?:[^"\\\\]|\\\\.)*)"';
-  const row = new RegExp(`\\{${Array(5).fill(literal).join('\\s*,\\s*')}\\}`, 'g');
-  const rows = [...text.matchAll(row)].map((m) => ({ en: m[1], de: m[2], fr: m[3], it: m[4], es: m[5] }));
+  const literal = '"(?:[^"\\\\]|\\\\.)*"';
+  const joined = `(${literal}(?:\\s*${literal})*)`;
+  const row = new RegExp(`\\{${Array(5).fill(joined).join('\\s*,\\s*')}\\}`, 'g');
+  const said = (literals) => [...literals.matchAll(new RegExp(literal, 'g'))].map((l) => l[0].slice(1, -1)).join('');
+  const rows = [...text.matchAll(row)].map((m) => ({ en: said(m[1]), de: said(m[2]), fr: said(m[3]), it: said(m[4]), es: said(m[5]) }));
   assert.ok(rows.length > 50, `the core's word table is read (${rows.length} rows)`);
   return rows;
 })();
@@ -80,6 +83,14 @@ const itemNames = () => JSON.parse(execFileSync(ddhost, ['--json', 'catalogue'],
 let names;
 const pieces = {};
 
+// English the page once showed whatever the language, word for word: the
+// device's answers and the host's lines around them.
+const knownEnglish = [/\bwrite length error\b/, /\binvalid (parameter|range|index|slot|type)\b/,
+  /\baccess denied\b/, /\bended with\b/, /\bis not written\b/, /\bis running\b/, /\bfailed\b/, /\bwrite lock\b/,
+  /\bno (read|write) command\b/];
+// What an item's name looks like, also one the catalogue does not list.
+const namePattern = /\b(phys|trans1|func1|read|write|method)_[A-Za-z0-9_]+/;
+
 // The visible text of `where` holds no English host word and no item name.
 async function checkWords(lang, step, where = page) {
   const text = await where.evaluate(() => document.body.innerText);
@@ -88,8 +99,13 @@ async function checkWords(lang, step, where = page) {
   for (const said of moduleTexts(lang)) hostText = hostText.split(said).join('\u2003');
   const english = pieces[lang].filter((piece) => new RegExp(`\\b${piece.replace(/[.*+?^${}()|[\]\\]/g, '\\$&')}\\b`).test(hostText));
   assert.deepEqual(english, [], `${lang}, ${step}: English host words in\n${hostText}`);
+  const known = knownEnglish.filter((pattern) => pattern.test(hostText)).map(String);
+  assert.deepEqual(known, [], `${lang}, ${step}: English in\n${hostText}`);
   const named = names.filter((name) => new RegExp(`(^|[^A-Za-z0-9_])${name}($|[^A-Za-z0-9_])`).test(text));
   assert.deepEqual(named, [], `${lang}, ${step}: item names in\n${text}`);
+  assert.doesNotMatch(text, namePattern, `${lang}, ${step}: an item's name in\n${text}`);
+  // The dialog's button, also where the module's texts hold an "OK".
+  if (where === page) assert.notEqual(await page.locator('#modal-ok').textContent(), 'OK', `${lang}, ${step}: the dialog's button`);
 }
 
 // The session's project and device in a folder of its own, apart from any
@@ -149,6 +165,51 @@ async function chooseLanguage(lang, offlineWords, procedures) {
   await page.locator('#nav').getByRole('button', { name: procedures, exact: true }).waitFor();
   await page.locator('#nav button').first().click();
   await page.locator('.param .editor').first().filter({ hasNotText: '…' }).waitFor();
+}
+
+// A project value set behind the server's back, as another tool would:
+// the server reads the file anew for its next transaction.
+function setProjectValue(name, value) {
+  const file = join(work, 'p.json');
+  const project = JSON.parse(readFileSync(file, 'utf8'));
+  project.values[name] = value;
+  writeFileSync(`${file}.test-tmp`, JSON.stringify(project, null, 2));
+  renameSync(`${file}.test-tmp`, file);
+}
+
+// A download the device refuses in part: a project value outside the
+// device's range (kept, as a stored file's values are) is answered with
+// "invalid range". The report says so in `lang`, naming the parameter by
+// its label.
+async function refusedDownload(lang, failureWords, deviceWords) {
+  setProjectValue('trans1_time_delay_cover', { double: 500 });
+  try {
+    await page.locator('#transfer-download').click();
+    await page.locator('#transfer-summary').filter({ hasText: failureWords }).waitFor();
+    await page.locator('#transfer-result td.error').filter({ hasText: deviceWords }).waitFor();
+    await checkWords(lang, 'refused download');
+    await shot(`${lang}-refused-download`);
+  } finally {
+    setProjectValue('trans1_time_delay_cover', { double: 2.5 });
+  }
+}
+
+// The visible trend: a legend with values, a chart within its figure.
+async function checkTrend(lang, width) {
+  await page.setViewportSize({ width, height: 800 });
+  await page.locator('#content figure.trend .uplot canvas').waitFor();
+  // The legend holds values, and the chart, drawn anew for the width, stays
+  // within its figure.
+  const drawn = await page.waitForFunction(() => {
+    const cells = [...document.querySelectorAll('#content .u-legend .u-value')];
+    const figure = document.querySelector('#content figure.trend');
+    const chart = figure && figure.querySelector('.uplot');
+    return cells.length > 1 && cells.every((cell) => cell.textContent && cell.textContent !== '--' && cell.textContent !== '–') &&
+      !!chart && chart.getBoundingClientRect().right <= figure.getBoundingClientRect().right + 0.5;
+  }, undefined, { timeout: 10000 }).then(() => true, () => false);
+  assert.ok(drawn, `${lang} at ${width} px: a legend without values, or a chart missing or reaching past its figure`);
+  await checkWords(lang, `trend at ${width} px`);
+  await shot(`${lang}-trend-${width}`);
 }
 
 async function goOnline() {
@@ -213,6 +274,7 @@ test('a German session shows no English host word and no item name', async () =>
   await page.locator('#transfer-result table.result td').first().waitFor();
   await checkWords('de', 'download');
   await shot('de-05-download');
+  await refusedDownload('de', 'Fehler gemeldet', 'Schreiben von Einschaltverzögerung: ungültiger Wertebereich (0xB7)');
   await page.locator('#transfer-compare').click();
   await page.locator('#transfer-summary').filter({ hasText: /Kein Unterschied|weichen ab/ }).waitFor();
   await checkWords('de', 'compare');
@@ -222,6 +284,27 @@ test('a German session shows no English host word and no item name', async () =>
   await page.locator('details.actions summary').click();
   await checkWords('de', 'procedures');
   await shot('de-06-procedures');
+
+  // A method started while another page's method holds the device: the
+  // page says so in German, in the page, not in a browser box.
+  const boxes = [];
+  const onDialog = (dialog) => { boxes.push(dialog.message()); dialog.dismiss(); };
+  page.on('dialog', onDialog);
+  const asAnotherPage = (path) => page.evaluate(async (path) => {
+    const token = new URLSearchParams(location.search).get('token');
+    await fetch(path, { method: 'POST', headers: { 'X-DDHost-Token': token, 'X-DDHost-Page': 'another-page' } });
+  }, path);
+  await asAnotherPage('/api/methods/method_phys_factory_reset_device_specific?lang=de');
+  // Clicked before the other page's dialog reached this one.
+  await page.evaluate(() => document.querySelector('[data-method="method_phys_factory_reset_params"]').click());
+  await page.locator('#page-notice').filter({ hasText: 'kann nicht starten' }).waitFor();
+  assert.deepEqual(boxes, []);
+  await checkWords('de', 'method refused while another runs');
+  await shot('de-06b-busy');
+  await asAnotherPage('/api/job/abort?lang=de');
+  await page.locator('#modal-back').waitFor({ state: 'hidden' });
+  await page.locator('#page-notice button').click();
+  page.off('dialog', onDialog);
   await page.locator('[data-method="method_phys_factory_reset_params"]').click();
   await page.locator('#modal-back:not([hidden])').waitFor();
   // A confirmation asked first by the page, where it asks one, is answered.
@@ -254,6 +337,10 @@ test('a German session shows no English host word and no item name', async () =>
   await page.locator('#content .trend .uplot canvas').waitFor();
   await checkWords('de', 'diagnosis and trend');
   await shot('de-09-diagnosis');
+  await page.locator('#nav').getByRole('button', { name: 'Verlauf', exact: true }).click();
+  await checkTrend('de', 1366);
+  await checkTrend('de', 390);
+  await page.setViewportSize({ width: 1280, height: 800 });
 
   // The help page is written in German.
   const [help] = await Promise.all([context.waitForEvent('page'), page.locator('#help-link').click()]);
@@ -266,10 +353,13 @@ test('a German session shows no English host word and no item name', async () =>
   await page.locator('#mode-offline').click();
 });
 
-for (const [lang, offline, online, transfers, procedures, diagnosis] of [
-  ['fr', 'Hors ligne : valeurs du projet', 'connecté', 'Transferts', 'Procédures', 'Diagnostic'],
-  ['it', 'Offline: valori del progetto', 'connesso', 'Trasferimenti', 'Procedure', 'Diagnosi'],
-  ['es', 'Fuera de línea: valores del proyecto', 'conectado', 'Transferencias', 'Procedimientos', 'Diagnóstico'],
+for (const [lang, offline, online, transfers, procedures, diagnosis, compared, failure, refused] of [
+  ['fr', 'Hors ligne : valeurs du projet', 'connecté', 'Transferts', 'Procédures', 'Diagnostic', /diffèrent|Aucune différence/,
+    'échec signalé', 'plage non valide'],
+  ['it', 'Offline: valori del progetto', 'connesso', 'Trasferimenti', 'Procedure', 'Diagnosi', /sono diversi|Nessuna differenza/,
+    'errore segnalato', 'intervallo non valido'],
+  ['es', 'Fuera de línea: valores del proyecto', 'conectado', 'Transferencias', 'Procedimientos', 'Diagnóstico', /difieren|Ninguna diferencia/,
+    'error notificado', 'rango no válido'],
 ]) {
   test(`the host's words in ${lang}`, async () => {
     await chooseLanguage(lang, offline, procedures);
@@ -279,8 +369,9 @@ for (const [lang, offline, online, transfers, procedures, diagnosis] of [
     await checkWords(lang, 'online menu');
     await page.getByRole('button', { name: transfers, exact: true }).click();
     await page.locator('#transfer-compare').click();
-    await page.locator('#transfer-summary').waitFor();
+    await page.locator('#transfer-summary').filter({ hasText: compared }).waitFor();
     await checkWords(lang, 'compare');
+    await refusedDownload(lang, failure, refused);
     await page.getByRole('button', { name: procedures, exact: true }).click();
     await page.locator('[data-method]').first().waitFor();
     await checkWords(lang, 'procedures');

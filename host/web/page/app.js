@@ -133,8 +133,9 @@ async function loadIdentity() {
 }
 
 // ---- navigation from the module's entry menus
-// The entry menus that show the device as it is now: offered online only.
-const onlineEntries = ['observe', 'simulation', 'trend'];
+// The entry menus that show the device as it is now, offered online only,
+// as the host tells them by their kind.
+const onlineEntries = () => (ui.identity && ui.identity.onlineEntryMenus) || [];
 const variableNames = (menu) => (menu.items || []).flatMap((i) => (i.kind === 'variable' ? [i.name] : variableNames(i)));
 
 async function buildNav() {
@@ -155,14 +156,14 @@ async function buildNav() {
   ui.lockMenu = null;
   for (const key of ['diagnosis', 'writeLocking', 'reset', 'observe', 'simulation', 'communication']) {
     if (!entries[key]) continue;
-    if (onlineEntries.includes(key) && ui.mode !== 'online') continue;
+    if (onlineEntries().includes(key) && ui.mode !== 'online') continue;
     const menu = await api('GET', `/api/menus/${entries[key]}`);
     if (key === 'writeLocking') ui.lockMenu = { name: entries[key], label: menu.label, variables: variableNames(menu) };
     built.push(item(menu.label, { kind: 'menu', name: entries[key] }, menu.accessKey));
   }
   built.push(el('h2', { text: t('Tools') }));
   built.push(item(t('Diagnosis'), { kind: 'diagnosis' }));
-  if (entries.trend && ui.mode === 'online') built.push(item(t('Trend'), { kind: 'trend' }));
+  if (entries.trend && (ui.mode === 'online' || !onlineEntries().includes('trend'))) built.push(item(t('Trend'), { kind: 'trend' }));
   built.push(item(t('Transfers'), { kind: 'transfers' }));
   built.push(item(t('Procedures'), { kind: 'procedures' }));
   nav.replaceChildren(...built);
@@ -181,6 +182,7 @@ function pageWords() {
   $('mode').setAttribute('aria-label', t('View'));
   $('nav').setAttribute('aria-label', t('Views'));
   $('modal-abort').textContent = t('Abort');
+  if (!ui.job || ui.job.status !== 'done') $('modal-ok').textContent = t('OK');
 }
 
 function markCurrent() {
@@ -356,7 +358,7 @@ function fillRow(row, p, menuReadOnly) {
       el('button', { type: 'button', class: 'link', onclick: () => show({ kind: 'menu', name: lockMenu.name }) }, t('Open'))));
   } else if (readOnly) marks.push(el('span', { title: reason }, reason));
   if (p.valid === false && !readOnly) marks.push(el('span', {}, t('not valid now')));
-  if (online && p.deviceError) marks.push(el('span', { class: 'error' }, p.deviceError));
+  if (online && p.deviceError) marks.push(el('span', { class: 'error' }, p.shownDeviceError || p.deviceError));
   if (shown.not_allowed) marks.push(el('span', { class: 'mark-not-allowed', title: t('kept as the device holds it; an edit needs an allowed value') }, t('not allowed: {0}', notAllowedText(shown.not_allowed))));
   if (!online && p.changedOffline) marks.push(el('span', { class: 'mark-changed', title: t('changed offline, not yet written to the device') }, `● ${t('changed')}`));
   if (online && p.differsFromDevice) marks.push(el('span', { class: 'mark-differs', title: t('offline value: {0}', p.shownValue) }, t('≠ project')));
@@ -455,7 +457,8 @@ async function editValue(p, text, row) {
   } catch (error) {
     // The host core's reason names the parameter, which the row already
     // shows; the page's own check says the same in the page's language.
-    const reason = error.message.startsWith(p.name + ': ') ? error.message.slice(p.name.length + 2) : error.message;
+    const named = [p.label, p.name].map((n) => `${n}${ui.lang === 'fr' ? ' : ' : ': '}`).find((n) => error.message.startsWith(n));
+    const reason = named ? error.message.slice(named.length) : error.message;
     const numeric = ['integer', 'unsigned', 'real'].includes(p.type);
     showRowError(row, (numeric && numberProblem(p, text)) || reason, reason);
   }
@@ -467,7 +470,21 @@ async function startMethod(name, label) {
   try {
     const state = await api('POST', `/api/methods/${encodeURIComponent(name)}`);
     applyState(state);
-  } catch (error) { alert(error.message); }
+  } catch (error) {
+    // Another page's method or transfer holds the device: said in the page,
+    // not in a browser box that stops everything until it is clicked away.
+    if (error.lost) return;
+    showNotice(error.busy ? t('“{0}” cannot start while another method or transfer runs; start it again once that has ended.', label)
+      : t('“{0}” could not start: {1}', label, error.message));
+  }
+}
+
+// A message of the page above the content, until closed or the next one.
+function showNotice(text) {
+  const notice = $('page-notice');
+  notice.replaceChildren(el('span', {}, text), ' ',
+    el('button', { type: 'button', class: 'link', onclick: () => { notice.hidden = true; } }, t('Close')));
+  notice.hidden = false;
 }
 
 // The job as the server tells it: a running job's dialog is shown on every
@@ -499,7 +516,7 @@ function applyState(state) {
       }
       $('modal-note').textContent = dialog.timeoutSeconds
         ? t('Unanswered, the dialog is aborted after {0} minutes.', Math.round(dialog.timeoutSeconds / 60)) : '';
-      $('modal-ok').textContent = 'OK';
+      $('modal-ok').textContent = t('OK');
       $('modal-ok').disabled = false;
       $('modal-abort').hidden = false;
       (dialog.kind === 'edit' ? $('modal-input') : $('modal-ok')).focus();
@@ -509,7 +526,7 @@ function applyState(state) {
       $('modal-ok').disabled = true;
     } else {
       const r = job.result || {};
-      $('modal-text').textContent = r.error ? t('Failed: {0}', r.error)
+      $('modal-text').textContent = r.error ? t('Failed: {0}', r.shownError || r.error)
         : r.timedOut ? t('Aborted: the dialog was not answered in time.')
         : r.aborted ? t('Aborted.') : t('Finished with result {0}.', r.result) +
         (r.reports && r.reports.length ? '\n' + r.reports.join('\n') : '');
@@ -589,6 +606,7 @@ function showTransfers(content) {
 }
 
 async function startTransfer(kind) {
+  ui.transferLang = ui.lang;
   try { applyState(await api('POST', `/api/transfers/${kind}`)); } catch (error) {
     const result = $('transfer-result');
     if (result) result.replaceChildren(el('p', { role: 'alert', class: 'error' }, error.message));
@@ -604,9 +622,11 @@ function showTransferState(job) {
   if (p) { $('transfer-progress').max = p.total; $('transfer-progress').value = p.done; $('transfer-text').textContent = `${t(transferLabel(job.kind))}: ${p.done}/${p.total} ${p.currentLabel || p.current}`; }
   const result = $('transfer-result');
   if (!result || job.status !== 'done' || !job.result || !job.mine) return;
+  // A report written in the language chosen before is not shown in this one.
+  if (ui.transferLang !== ui.lang) return result.replaceChildren();
   const r = job.result;
   const label = t(transferLabel(job.kind));
-  if (r.error) return result.replaceChildren(el('p', { role: 'alert' }, t('{0} failed: {1}', label, r.error)));
+  if (r.error) return result.replaceChildren(el('p', { role: 'alert' }, t('{0} failed: {1}', label, r.shownError || r.error)));
   const cell = (value, notAllowed) => el('td', { text: value == null ? '–' : String(Object.values(value)[0]) + (notAllowed ? ` (${notAllowedText(notAllowed)})` : '') });
   let summary;
   let rows = [];
@@ -616,7 +636,7 @@ function showTransferState(job) {
       : t('No difference between project and device ({0} parameters)', r.parameters.length);
     rows = differing.map((p) => el('tr', {}, el('td', { text: p.label || p.name, title: p.name }),
       cell(p.offline, p.not_allowed && p.not_allowed.offline),
-      p.error ? el('td', { class: 'error', text: p.error }) : cell(p.device, p.not_allowed && p.not_allowed.device)));
+      p.error ? el('td', { class: 'error', text: p.shownError || p.error }) : cell(p.device, p.not_allowed && p.not_allowed.device)));
   } else {
     summary = t(r.ok ? '{0}: done ({1} parameters)' : '{0}: failure reported ({1} parameters)', label, r.moved.length);
     // Each parameter by its label, its name kept as the tooltip.
@@ -629,10 +649,11 @@ function showTransferState(job) {
     if (edited.length || notWritten.length) {
       rows.push(el('tr', { class: 'edited-heading' }, el('th', { colspan: 2, text: t('Edited parameters, written each through its own command') })),
         ...edited.map((name, i) => el('tr', { class: 'edited' }, el('td', { text: editedLabels[i] || name, title: name }), el('td', { text: t('written') }))),
-        ...notWritten.map((n) => el('tr', { class: 'edited' }, el('td', { text: n.label || n.name, title: n.name }), el('td', { class: 'error', text: n.reason }))));
+        ...notWritten.map((n) => el('tr', { class: 'edited' }, el('td', { text: n.label || n.name, title: n.name }), el('td', { class: 'error', text: n.shownReason || n.reason }))));
     }
     if (r.writeLock) rows.push(el('tr', {}, el('td', { colspan: 2, text: t('Write lock: {0} before, {1} after', r.writeLock.before, r.writeLock.after ?? '–') })));
-    rows.push(...r.errors.map((error) => el('tr', {}, el('td', { class: 'error', text: error, colspan: '2' }))));
+    // The host's lines in the page's language, items by their labels.
+    rows.push(...(r.shownErrors || r.errors).map((error) => el('tr', {}, el('td', { class: 'error', text: error, colspan: '2' }))));
   }
   const head = (job.kind === 'compare' ? ['Parameter', 'Project', 'Device'] : ['Parameter', 'Status']).map((h) => t(h));
   result.replaceChildren(el('p', { id: 'transfer-summary', role: 'status' }, summary),
@@ -661,7 +682,7 @@ async function showDiagnosis(content) {
   const pv = d.trans1_DI_value;
   const value = pv && (pv.device || pv);
   const quality = d.trans1_DI_status_quality;
-  const figure = ui.identity.entryMenus.trend ? el('figure', { class: 'trend' }) : '';
+  const figure = ui.identity.entryMenus.trend ? trendFigure() : '';
   content.replaceChildren(el('h2', { text: t('Diagnosis') }),
     bitsList(d.phys_diagnosis), bitsList(d.phys_diagnosis_extension),
     pv ? el('fieldset', {}, el('legend', { text: pv.label }),
@@ -676,11 +697,20 @@ async function showDiagnosis(content) {
 // device every two seconds, each a series with its unit on an axis of its
 // own unit
 async function showTrend(content) {
-  const figure = el('figure', { class: 'trend' });
+  const figure = trendFigure();
   content.replaceChildren(el('h2', { text: t('Trend') }), figure);
   await sampleTrend(figure);
   clearTimeout(ui.diagnosisTimer);
   ui.diagnosisTimer = setTimeout(() => { if (ui.view && ui.view.kind === 'trend' && ui.mode === 'online') show(ui.view); }, 2000);
+}
+
+// A figure for the trend. A refresh of the view showing the chart keeps it
+// in the new figure, so that it does not blank while the device is read;
+// another view starts with an empty one, drawn for its own width.
+function trendFigure() {
+  const figure = el('figure', { class: 'trend' });
+  if (ui.chart && ui.chart.root.isConnected) figure.append(ui.chart.root);
+  return figure;
 }
 
 async function sampleTrend(figure) {
@@ -703,6 +733,13 @@ async function sampleTrend(figure) {
 }
 
 const trendSeconds = 5 * 60;
+// The chart's axis titles as uPlot draws them, and how wide a text is in it.
+const axisFont = 'bold 12px system-ui, -apple-system, "Segoe UI", Roboto, "Helvetica Neue", Arial, "Noto Sans", sans-serif';
+const textWidth = (text, font) => {
+  const context = (textWidth.canvas ||= document.createElement('canvas')).getContext('2d');
+  context.font = font;
+  return context.measureText(text).width;
+};
 // A chart (uPlot, embedded by ddhost) with a time axis and one value axis
 // per unit: a discrete value shows its states by their texts, a frequency
 // its Hz. Kept across refreshes and only given new data; a new language
@@ -711,7 +748,9 @@ function drawTrend(figure, views) {
   const now = Date.now() / 1000;
   const trend = ui.trend;
   const data = [trend.t, ...views.map((v) => trend.values[v.name] || [])];
-  const width = Math.max(240, Math.min(800, (figure.parentElement.clientWidth || 640) - 24));
+  // The figure's own width: the chart never reaches past it.
+  const width = Math.max(240, Math.min(800, Math.floor(figure.clientWidth || 640)));
+  const height = 300;
   const note = trend.t.length === 0 ? t('no samples yet') : trend.t.length === 1 ? t('one sample so far') : '';
   const clock = (seconds) => new Date(seconds * 1000).toLocaleTimeString(ui.lang,
     { hour: '2-digit', minute: '2-digit', second: '2-digit' });
@@ -720,6 +759,19 @@ function drawTrend(figure, views) {
   const discrete = (v) => v.enumerators || (!v.unit && ['unsigned', 'integer'].includes(v.type));
   const scaleOf = (v) => (discrete(v) ? `states-${v.name}` : v.unit || v.name);
   const seriesLabel = (v) => [v.label, !v.enumerators && v.unit].filter(Boolean).join(' / ');
+  // An axis's title runs along the plot's height: one too long for it is
+  // the unit alone (the legend names the series in full).
+  const plotHeight = height - 100;
+  const axisLabel = (v) => (v.unit && !v.enumerators && textWidth(seriesLabel(v), axisFont) > plotHeight ? v.unit : seriesLabel(v));
+  // The legend shows the sample under the cursor, else the latest one.
+  const sampleAt = (u, i, idx) => {
+    const column = u.data[i] || [];
+    if (idx != null) return column[idx];
+    for (let k = column.length - 1; k >= 0; k--) if (column[k] != null) return column[k];
+    return null;
+  };
+  // As the fields write numbers: a decimal comma outside English, no grouping.
+  const number = (n) => n.toLocaleString(ui.lang, { maximumFractionDigits: 3, useGrouping: false });
   const key = `${ui.lang}|${views.map(seriesLabel).join('|')}`;
   if (!ui.chart || ui.chartKey !== key) {
     if (ui.chart) ui.chart.destroy();
@@ -738,34 +790,37 @@ function drawTrend(figure, views) {
         const hi = Math.max(...numbers);
         const names = Object.fromEntries(v.enumerators.map((e) => [e.value, e.text]));
         scales[scale] = { range: () => [lo - 0.25, hi + 0.25] };
-        axes.push({ scale, side, label: seriesLabel(v), size: 90, splits: () => numbers,
+        axes.push({ scale, side, label: axisLabel(v), size: 90, splits: () => numbers,
           values: (u, splits) => splits.map((n) => names[n] ?? n), stroke: colours[axes.length - 1] });
       } else if (discrete(v)) {
         scales[scale] = { range: (u, lo, hi) => [Math.min(lo ?? 0, 0) - 0.15, Math.max(hi ?? 1, (lo ?? 0) + 1) + 0.15] };
-        axes.push({ scale, side, label: seriesLabel(v), size: 60, incrs: [1], values: (u, splits) => splits.map((n) => (Number.isInteger(n) ? n : '')),
+        axes.push({ scale, side, label: axisLabel(v), size: 60, incrs: [1], values: (u, splits) => splits.map((n) => (Number.isInteger(n) ? n : '')),
           stroke: colours[axes.length - 1] });
       } else {
         // One value, or the same value throughout, still gets a span to sit in.
         scales[scale] = { range: (u, lo, hi) => (lo == null ? [0, 1] : lo === hi ? [lo - 1, hi + 1] : uPlot.rangeNum(lo, hi, 0.1, true)) };
-        axes.push({ scale, side, label: seriesLabel(v), size: 70, stroke: colours[axes.length - 1] });
+        axes.push({ scale, side, label: axisLabel(v), size: 70, stroke: colours[axes.length - 1],
+          values: (u, splits) => splits.map(number) });
       }
     }
+    const shown = (v) => (n) => (n == null ? '–' : v.enumerators ? (v.enumerators.find((e) => e.value === n) || {}).text ?? number(n) : number(n));
     ui.chart = new uPlot({
-      width, height: 220, scales, axes,
+      width, height, scales, axes,
       series: [
-        { label: t('Time'), value: (u, v) => (v == null ? '–' : clock(v)) },
+        { label: t('Time'), value: (u, raw, i, idx) => { const at = sampleAt(u, 0, idx); return at == null ? '–' : clock(at); } },
         ...views.map((v, i) => ({ label: seriesLabel(v), scale: scaleOf(v), stroke: colours[i % colours.length], width: 2,
           paths: discrete(v) ? uPlot.paths.stepped({ align: 1 }) : undefined,
-          value: v.enumerators ? (u, n) => (n == null ? '–' : (v.enumerators.find((e) => e.value === n) || {}).text ?? n) : undefined,
+          value: (u, raw, s, idx) => shown(v)(sampleAt(u, s, idx)),
           points: { show: true, size: 6, fill: colours[i % colours.length] } })),
       ],
     }, data);
   } else {
     ui.chart.setData(data);
-    if (ui.chart.width !== width) ui.chart.setSize({ width, height: 220 });
+    if (ui.chart.width !== width) ui.chart.setSize({ width, height });
   }
   ui.chart.setScale('x', { min: now - trendSeconds, max: now });
-  figure.append(ui.chart.root, el('figcaption', {}, t('Trend of the last five minutes') + (note ? ` (${note})` : '')));
+  if (ui.chart.cursor.idx == null) ui.chart.setLegend({ idx: null });
+  figure.replaceChildren(ui.chart.root, el('figcaption', {}, t('Trend of the last five minutes') + (note ? ` (${note})` : '')));
   figure.setAttribute('aria-label', t('Trend of the last five minutes'));
 }
 
@@ -789,8 +844,9 @@ function inMode(view) {
   if (!view || !entries) return view;
   const main = { kind: 'menu', name: ui.mode === 'online' ? entries.online : entries.offline };
   if (view.kind === 'menu' && [entries.offline, entries.online].includes(view.name)) return main;
-  const onlineOnly = onlineEntries.map((key) => entries[key]).filter(Boolean);
-  if (ui.mode === 'offline' && (view.kind === 'trend' || (view.kind === 'menu' && onlineOnly.includes(view.name)))) return main;
+  const onlineOnly = onlineEntries().map((key) => entries[key]).filter(Boolean);
+  const trendOnline = onlineEntries().includes('trend');
+  if (ui.mode === 'offline' && ((view.kind === 'trend' && trendOnline) || (view.kind === 'menu' && onlineOnly.includes(view.name)))) return main;
   return view;
 }
 
