@@ -26,7 +26,8 @@ const PlantSubcommand* chosen = nullptr;
 int runPlant(CommandContext& ctx) {
   if (ctx.options.plant.empty()) throw UsageError("plant commands need --plant DB");
   if (chosen == nullptr)
-    throw UsageError("plant: no subcommand given (add, remove, list, history)");
+    throw UsageError(
+        "plant: no subcommand given (add, remove, list, history, scan, upload, download, compare)");
   const std::unique_ptr<plant::PlantStore> store =
       plant::PlantStore::open(ctx.options.plant, plant::historyUser(ctx.options.user));
   return chosen->run(ctx, *store);
