@@ -16,6 +16,7 @@
 #include "host/cli/plant/plant_command.h"
 #include "host/core/json_output.h"
 #include "host/core/parameter_set.h"
+#include "host/core/parameter_table.h"
 #include "host/core/plant/fleet_run.h"
 #include "host/core/plant/plant_user.h"
 #include "host/core/simulated_bus.h"
@@ -189,10 +190,16 @@ std::string padded(const std::string& text, size_t width) {
 }
 
 // Every chosen device's data set against the standard set: only the
-// parameters the set names, each compared as the data set keeps it.
+// settings the set names, each compared as the data set keeps it.
 int runAgainst(CommandContext& ctx, plant::PlantStore& store, const FleetChoice& choice) {
+  // The settings only: what a write command carries. What the device only
+  // reports (its block's object, a measured frequency) is its own, not a
+  // standard's.
+  const std::map<std::string, ParameterAddress> addresses = parameterAddresses(ctx.session);
   std::vector<std::pair<std::string, std::string>> standard;  // UTF-8 name, one-key JSON
   for (const auto& [name, value] : readParameterSet(ctx.session, choice.against)) {
+    const auto address = addresses.find(name);
+    if (address == addresses.end() || address->second.writeCommand.empty()) continue;
     standard.emplace_back(cp1252ToUtf8(name), variantJson(value).dump());
   }
   FleetChoice all = choice;
