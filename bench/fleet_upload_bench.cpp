@@ -71,7 +71,8 @@ void fleetUploadPa(benchmark::State& state) {
       return;
     }
     double most = 0;
-    for (const auto& segment : plant.output()["segments"]) {
+    const nlohmann::json result = plant.output();
+    for (const auto& segment : result["segments"]) {
       most = std::max(most, segment["busSeconds"].get<double>());
     }
     wall = seconds;
@@ -85,6 +86,7 @@ void fleetUploadPa(benchmark::State& state) {
 BENCHMARK(fleetUploadPa)
     ->Arg(1)
     ->Arg(4)
+    ->Arg(16)
     ->Iterations(2)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
