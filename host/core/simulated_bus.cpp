@@ -68,7 +68,8 @@ dpv1::Pdu BusGate::transact(const dpv1::Pdu& request) {
   if (timing_ == BusTiming::kPa) {
     const std::chrono::microseconds onWire = paExchangeTime(request.size(), response.size());
     busTime_ += onWire;
-    std::this_thread::sleep_until(start + onWire);
+    const auto left = start + onWire - std::chrono::steady_clock::now();
+    if (left > left.zero()) std::this_thread::sleep_for(left);
   }
   return response;
 }
