@@ -44,9 +44,11 @@ void configurePlant(CLI::App& app) {
 }
 
 const CommandRegistrar registrar{[] {
-  HostCommand command{"plant",
-                      "the devices of a plant database (--plant DB): add, remove, list, history",
-                      configurePlant, runPlant};
+  HostCommand command{
+      "plant",
+      "the devices of a plant database (--plant DB): add, remove, list, history, scan, "
+      "upload, download, compare",
+      configurePlant, runPlant};
   command.usesPlant = true;
   return command;
 }()};
