@@ -15,10 +15,24 @@ repetitions=${DD_BENCH_REPETITIONS:-5}
 
 echo "== timed runs: medians of $repetitions repetitions (noisy on a shared machine)"
 for exe in "$build"/*_bench; do
-  [ "$(basename "$exe")" = web_capacity_bench ] && continue  # once, below
+  case "$(basename "$exe")" in web_capacity_bench | fleet_upload_bench) continue ;; esac  # once, below
   "$exe" --benchmark_repetitions="$repetitions" --benchmark_report_aggregates_only=true \
     --benchmark_out="$results/$(basename "$exe").json" --benchmark_out_format=json
 done
+
+# The fleet on a timed PA bus: one run (it sleeps the bus's time).
+if [ -x "$build/fleet_upload_bench" ]; then
+  echo
+  echo "== plant upload --all, --bus-timing pa, 8 segments (target: wall within 1.1x of the busiest segment)"
+  "$build/fleet_upload_bench" --benchmark_out="$results/fleet_upload_bench.json" \
+    --benchmark_out_format=json >/dev/null
+  printf '%-24s %10s %12s %8s\n' benchmark wall "busiest bus" ratio
+  jq -r '.benchmarks[] | [.run_name, .wall_s, .busiest_segment_bus_s, .ratio] | @tsv' \
+    "$results/fleet_upload_bench.json" |
+    while IFS=$'\t' read -r name wall bus ratio; do
+      printf '%-24s %9.2fs %11.2fs %8.3f\n' "$name" "$wall" "$bus" "$ratio"
+    done
+fi
 
 # Open pages: one run of about a minute, each load held for a fixed time.
 if [ -x "$build/web_capacity_bench" ]; then

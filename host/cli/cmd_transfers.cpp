@@ -46,7 +46,9 @@ int transfer(CommandContext& ctx, bool toDevice) {
   ctx.saveProject();
   printReports(ctx, reportsBefore);
   if (ctx.options.json) {
-    ctx.out << transferResultJson(result).dump(2) << "\n";
+    nlohmann::json out = transferResultJson(result);
+    if (const auto onWire = device.busTime()) out["busSeconds"] = onWire->count() / 1e6;
+    ctx.out << out.dump(2) << "\n";
   } else {
     ctx.out << (toDevice ? "download" : "upload") << ": " << result.moved.size() << " variables "
             << (toDevice ? "written to the device" : "read into the data set") << ", "

@@ -22,12 +22,14 @@ struct GlobalOptions {
   std::string traceFile;
   bool json = false;
   std::string language = "en";
-  std::vector<std::string> sets;  // NAME=VALUE
-  std::string projectFile;        // the offline data set; "" for none
-  std::string deviceFile;         // the simulated device's memory; empty: factory data
-  std::string plant;              // the plant database: a file or a postgresql:// URL
-  std::string user;               // who signs the plant's history; "" for the login name
-  std::string tag;                // the plant device whose data set a command works on
+  std::vector<std::string> sets;   // NAME=VALUE
+  std::string projectFile;         // the offline data set; "" for none
+  std::string deviceFile;          // the simulated device's memory; empty: factory data
+  std::string plant;               // the plant database: a file or a postgresql:// URL
+  std::string user;                // who signs the plant's history; "" for the login name
+  std::string tag;                 // the plant device whose data set a command works on
+  std::string bus;                 // the simulated field: a folder of segments; "" for none
+  std::string busTiming = "none";  // "none" or "pa": the modelled time on the wire
 };
 
 // What a command gets to work with. Output goes to `out` and is printed only

@@ -85,6 +85,9 @@ int runCommand(const HostCommand& command, GlobalOptions& options) {
   if (!options.plant.empty() && !command.usesPlant && options.tag.empty()) {
     throw UsageError("--plant DB with " + command.name + " needs --tag TAG");
   }
+  if (!options.bus.empty() && !options.deviceFile.empty()) {
+    throw UsageError("--bus and --device-file name two devices; give one");
+  }
   if (onPlantDevice && command.longRunning) {
     throw UsageError(command.name + " does not work on a plant device yet");
   }
@@ -146,8 +149,9 @@ int runCommand(const HostCommand& command, GlobalOptions& options) {
   return status;
 }
 
-const char* const kGlobalWithValue[] = {"--module",  "--device",      "--trace", "--lang", "--set",
-                                        "--project", "--device-file", "--plant", "--user", "--tag"};
+const char* const kGlobalWithValue[] = {"--module", "--device",  "--trace",       "--lang",
+                                        "--set",    "--project", "--device-file", "--plant",
+                                        "--user",   "--tag",     "--bus",         "--bus-timing"};
 
 bool isGlobalWithValue(const std::string& arg) {
   for (const char* option : kGlobalWithValue) {
@@ -250,6 +254,12 @@ int main(int argc, char** argv) {
   app.add_option("--user", options.user, "who signs the plant's history (default: the login name)");
   app.add_option("--tag", options.tag,
                  "TAG: with --plant, the plant device whose data set the command works on");
+  app.add_option("--bus", options.bus,
+                 "DIR: the simulated field, a folder per segment with a device file per address; "
+                 "a plant device (--tag) is the one at its segment and address");
+  app.add_option("--bus-timing", options.busTiming,
+                 "none or pa: every exchange takes the time of a 31.25 kbit/s PA segment")
+      ->check(CLI::IsMember({"none", "pa"}));
   app.set_version_flag("--version", std::string("ddhost ") + DDHOST_VERSION);
   bool helpCommand = false;
   app.add_subcommand("help", "show the options and commands")->callback([&helpCommand] {

@@ -4,12 +4,19 @@
 // set, saves it when it ends.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "host/core/host_items.h"
 #include "host/core/session.h"
 
 namespace host {
+
+// Where a device sits on the plant's bus.
+struct BusPlace {
+  std::string segment;
+  int address = 0;
+};
 
 class DataSetStore {
  public:
@@ -22,6 +29,9 @@ class DataSetStore {
   // record.
   virtual void save(const ValueStore& values, const HostSettings& settings,
                     const std::string& source) = 0;
+  // The device's segment and address, for a data set that knows them (after
+  // load).
+  virtual std::optional<BusPlace> busPlace() const { return std::nullopt; }
 };
 
 }  // namespace host

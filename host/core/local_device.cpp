@@ -99,6 +99,23 @@ void LocalDevice::load() {
 }
 
 dpv1::Channel& LocalDevice::channel() {
+  if (gate_) return *gate_;
+  return deviceChannel();
+}
+
+LocalDevice::LocalDevice(std::string deviceFile, std::string segmentLock, BusTiming timing)
+    : LocalDevice(std::move(deviceFile)) {
+  if (!segmentLock.empty() || timing != BusTiming::kNone) {
+    gate_ = std::make_unique<BusGate>(deviceChannel(), std::move(segmentLock), timing);
+  }
+}
+
+std::optional<std::chrono::microseconds> LocalDevice::busTime() const {
+  if (!gate_ || !gate_->timed()) return std::nullopt;
+  return gate_->busTime();
+}
+
+dpv1::Channel& LocalDevice::deviceChannel() {
   if (locking_ == Locking::kEachAccess && !file_.empty()) return eachExchange_;
   return device_;
 }

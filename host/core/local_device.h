@@ -14,6 +14,7 @@
 // at its end when it changed.
 #pragma once
 
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -21,6 +22,7 @@
 #include "device/dpv1.h"
 #include "device/simulated_device.h"
 #include "host/core/atomic_file.h"
+#include "host/core/simulated_bus.h"
 
 namespace host {
 
@@ -33,12 +35,18 @@ class LocalDevice {
   // is no device file, UsageError for one that does not parse or cannot be
   // read; nothing is taken from it then.
   explicit LocalDevice(std::string deviceFile = {}, Locking locking = Locking::kWholeLife);
+  // A device on a bus: every exchange through channel() waits for its
+  // segment's turn (the lock file's; "" for none) and takes the modelled
+  // time on the wire.
+  LocalDevice(std::string deviceFile, std::string segmentLock, BusTiming timing);
 
   // The device's end of the wire; with kEachAccess every exchange outside a
   // Transaction is one of its own.
   dpv1::Channel& channel();
   pa::SimulatedDevice& device() { return device_; }
   const std::string& file() const { return file_; }
+  // The time on the wire modelled so far (none without bus timing).
+  std::optional<std::chrono::microseconds> busTime() const;
 
   // The memory in the device file's form, and back.
   nlohmann::json memory() const;
@@ -73,6 +81,7 @@ class LocalDevice {
    private:
     LocalDevice& owner_;
   };
+  dpv1::Channel& deviceChannel();
   void load();
   void begin();
   void end();
@@ -82,6 +91,7 @@ class LocalDevice {
   std::optional<FileLock> lock_;
   pa::SimulatedDevice device_;
   EachExchange eachExchange_{*this};
+  std::unique_ptr<BusGate> gate_;
   int depth_ = 0;
   std::string loaded_;  // the memory as read at the transaction's start
 };

@@ -151,7 +151,8 @@ size_t exportParameterSet(Session& session, const std::string& path) {
   return deviceParameters(session).size();
 }
 
-std::vector<ValueChange> importParameterSet(Session& session, const std::string& path) {
+std::vector<std::pair<std::string, CDDCommonVariant>> readParameterSet(Session& session,
+                                                                       const std::string& path) {
   const ParameterSetFormat format = parameterSetFormatOf(path);
   const std::optional<std::string> text = readFileIfExists(path);
   if (!text) throw UsageError(path + ": no such file");
@@ -187,6 +188,11 @@ std::vector<ValueChange> importParameterSet(Session& session, const std::string&
       throw UsageError(entry.where + ": " + e.what());
     }
   }
+  return checked;
+}
+
+std::vector<ValueChange> importParameterSet(Session& session, const std::string& path) {
+  const auto checked = readParameterSet(session, path);
   const auto before = session.values().all();
   for (const auto& [name, value] : checked) session.values().set(name, value);
   return changesBetween(before, session.values().all());

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/core/edit_cycle.h"
@@ -28,6 +29,12 @@ std::string parameterSetText(Session& session, ParameterSetFormat format);
 
 // Writes the file atomically; returns the number of parameters.
 size_t exportParameterSet(Session& session, const std::string& path);
+
+// The parameters the file names (Windows-1252 names) and their values, each
+// checked as an import checks it (a value the session holds already is
+// taken as it is); the session is left as it was. UsageError as below.
+std::vector<std::pair<std::string, CDDCommonVariant>> readParameterSet(Session& session,
+                                                                       const std::string& path);
 
 // Reads the file, checks every value with the value checker and takes them
 // all over, or none: UsageError naming the file (and line, for CSV) at the

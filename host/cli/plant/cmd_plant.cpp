@@ -26,7 +26,8 @@ const PlantSubcommand* chosen = nullptr;
 int runPlant(CommandContext& ctx) {
   if (ctx.options.plant.empty()) throw UsageError("plant commands need --plant DB");
   if (chosen == nullptr)
-    throw UsageError("plant: no subcommand given (add, remove, list, history)");
+    throw UsageError(
+        "plant: no subcommand given (add, remove, list, history, scan, upload, download, compare)");
   const std::unique_ptr<plant::PlantStore> store =
       plant::PlantStore::open(ctx.options.plant, plant::historyUser(ctx.options.user));
   return chosen->run(ctx, *store);
@@ -43,9 +44,11 @@ void configurePlant(CLI::App& app) {
 }
 
 const CommandRegistrar registrar{[] {
-  HostCommand command{"plant",
-                      "the devices of a plant database (--plant DB): add, remove, list, history",
-                      configurePlant, runPlant};
+  HostCommand command{
+      "plant",
+      "the devices of a plant database (--plant DB): add, remove, list, history, scan, "
+      "upload, download, compare",
+      configurePlant, runPlant};
   command.usesPlant = true;
   return command;
 }()};

@@ -28,6 +28,7 @@ HostSettings PlantDeviceDataSet::load(Session& session) {
   }
   HostSettings settings;
   settings.busAddress = device->address;
+  place_ = BusPlace{device->segment, device->address};
   return settings;
 }
 

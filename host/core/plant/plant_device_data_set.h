@@ -21,11 +21,13 @@ class PlantDeviceDataSet final : public DataSetStore {
   HostSettings load(Session& session) override;
   void save(const ValueStore& values, const HostSettings& settings,
             const std::string& source) override;
+  std::optional<BusPlace> busPlace() const override { return place_; }
 
  private:
   std::unique_ptr<PlantStore> store_;
   std::string tag_;
   std::map<std::string, StoredParameter> read_;  // by UTF-8 name, as loaded
+  std::optional<BusPlace> place_;
 };
 
 }  // namespace host::plant
