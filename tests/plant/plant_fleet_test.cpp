@@ -230,7 +230,9 @@ TEST_F(PlantFleetTest, KilledDownloadsLeaveDataSetsAndHistoryAgreeing) {
       if (row["parameter"].is_string()) last[row["parameter"]] = row["new"];
     }
     for (const auto& [name, value] : values.items()) {
-      if (last.count(name) != 0) EXPECT_EQ(last[name], value) << tag << " " << name;
+      if (last.count(name) != 0) {
+        EXPECT_EQ(last[name], value) << tag << " " << name;
+      }
     }
   }
   for (const auto& entry : std::filesystem::recursive_directory_iterator(folder_.file("bus"))) {
