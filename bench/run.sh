@@ -120,17 +120,43 @@ printf '%-28s %14d\n' "dump --json in-process" "$(per_iteration dump_bench dumpJ
 
 echo
 echo "== whole processes (callgrind, instructions of the whole run)"
-floor=$(instructions "$build/dd_floor_process" "$module")
-printf '%-28s %14s %7s %6s\n' process instructions ratio limit
-printf '%-28s %14d\n' "floor process" "$floor"
+# Two floors: the like-for-like one leaves its memory to the process's end as
+# ddhost does (the ratios and targets); the old one frees everything first.
+floor=$(instructions "$build/dd_floor_process" --leave "$module")
+freeing=$(instructions "$build/dd_floor_process" "$module")
+printf '%-36s %14s %7s %7s %6s\n' process instructions ratio "(old)" limit
+printf '%-36s %14d %7s %7s\n' "floor process (leaves its memory)" "$floor" 1.00 \
+  "$(ratio "$floor" "$freeing")"
+printf '%-36s %14d %7s %7s\n' "floor process (frees everything)" "$freeing" \
+  "$(ratio "$freeing" "$floor")" 1.00
 process_row() {  # label limit ddhost-arguments...
   local label=$1 limit=$2 n r
   shift 2
   n=$(instructions "$build/ddhost" "$@") r=$(ratio "$n" "$floor")
-  printf '%-28s %14d %7s %6s %s\n' "$label" "$n" "$r" "$limit" "$(verdict "$r" "$limit")"
+  printf '%-36s %14d %7s %7s %6s %s\n' "$label" "$n" "$r" "$(ratio "$n" "$freeing")" "$limit" \
+    "$(verdict "$r" "$limit")"
 }
 process_row "ddhost info" 1.3 info
 process_row "ddhost catalogue" 1.3 catalogue
 process_row "ddhost menu DTM_Offline_menu" - menu DTM_Offline_menu
 process_row "ddhost dump" - dump
 process_row "ddhost --json dump" 3 --json dump
+dump_json=$(instructions "$build/ddhost" --json dump)
+params_json=$(instructions "$build/ddhost" --json params)
+printf '%-36s %14d %7s %7s %6s %s\n' "ddhost --json params" "$params_json" \
+  "$(ratio "$params_json" "$floor")" "$(ratio "$params_json" "$freeing")" "dump" \
+  "$(verdict "$params_json" "$dump_json")"
+
+# The commissioning commands on a project and a device file that exist, as
+# in a session of commissioning: each file made by an upload first, the edit
+# changing a value its previous run set otherwise.
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+files=(--project "$work/p.json" --device-file "$work/d.json")
+"$build/ddhost" "${files[@]}" upload >/dev/null
+"$build/ddhost" "${files[@]}" edit phys_tag_desc=BENCH-A >/dev/null
+process_row "ddhost upload" 2 "${files[@]}" upload
+process_row "ddhost download" 2 "${files[@]}" download
+process_row "ddhost compare" 2 "${files[@]}" compare
+process_row "ddhost edit (to the device)" 2 "${files[@]}" edit phys_tag_desc=BENCH-B
+process_row "ddhost read (one command)" - "${files[@]}" read phys_tag_desc
