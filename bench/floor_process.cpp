@@ -1,20 +1,29 @@
 // The floor of a whole ddhost run: a process that only loads the module,
 // creates the calculation object, runs Init and builds the catalogue,
 // keeping a copy of every item as any host must. `make bench` compares the
-// instructions of `ddhost info`, `catalogue` and `--json dump` with it.
+// instructions of whole ddhost runs with it.
+//
+//   dd_floor_process MODULE           frees every item and the calculation
+//                                     object and unloads the module
+//   dd_floor_process --leave MODULE   tells the module to Exit and leaves
+//                                     the rest to the process's end, as
+//                                     ddhost does: the like-for-like floor
 #include <dlfcn.h>
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 #include "examples/minimal_host/minimal_host.h"
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: dd_floor_process MODULE\n");
+  const bool leave = argc == 3 && std::strcmp(argv[1], "--leave") == 0;
+  if (argc != 2 && !leave) {
+    std::fprintf(stderr, "usage: dd_floor_process [--leave] MODULE\n");
     return 2;
   }
-  void* module = dlopen(argv[1], RTLD_NOW);
+  const char* path = argv[argc - 1];
+  void* module = dlopen(path, RTLD_NOW);
   if (module == nullptr) {
     std::fprintf(stderr, "dd_floor_process: %s\n", dlerror());
     return 2;
@@ -22,16 +31,23 @@ int main(int argc, char** argv) {
   auto create =
       reinterpret_cast<GetAttributeCalculationFn>(dlsym(module, "GetAttributeCalculation"));
   if (create == nullptr) return 2;
-  example::MinimalHost host;
-  {
-    std::unique_ptr<AttributeCalculationInterface> calculation(create());
-    calculation->Init(&host);
-    calculation->BuildCatalogue();
-    calculation->Exit();
+  auto host = std::make_unique<example::MinimalHost>();
+  std::unique_ptr<AttributeCalculationInterface> calculation(create());
+  calculation->Init(host.get());
+  calculation->BuildCatalogue();
+  calculation->Exit();
+  const size_t count = host->items.size();
+  if (leave) {
+    // Still reachable from here (volatile: the stores are kept), not lost.
+    [[maybe_unused]] static void* volatile leftHost = nullptr;
+    [[maybe_unused]] static void* volatile leftCalculation = nullptr;
+    leftHost = host.release();
+    leftCalculation = calculation.release();
+  } else {
+    calculation.reset();
+    host.reset();
+    dlclose(module);
   }
-  const size_t count = host.items.size();
-  host.items.clear();
-  dlclose(module);
   std::printf("%zu items\n", count);
   return count > 0 ? 0 : 1;
 }

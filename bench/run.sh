@@ -6,12 +6,77 @@
 #   bench/run.sh BUILD_DIR          (what `make bench` runs)
 #   DD_BENCH_REPETITIONS=N          repetitions of the timed runs (default 5)
 #   DD_BENCH_CALLGRIND=OFF          timed runs only
+#   DD_BENCH_PROCESSES_ONLY=ON      the whole processes only (ddhost, the
+#                                   module and dd_floor_process built)
 set -euo pipefail
 build=$(cd "${1:?usage: run.sh BUILD_DIR}" && pwd)
 results=$build/bench-results
 mkdir -p "$results"
 module=$build/TSRHVPB152b0102M.so
 repetitions=${DD_BENCH_REPETITIONS:-5}
+
+# verdict VALUE LIMIT: whether a ratio or figure is within its limit.
+verdict() {
+  [ "$2" = "-" ] && { echo ""; return; }
+  awk -v v="$1" -v l="$2" 'BEGIN { print (v <= l ? "met" : "MISSED") }'
+}
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+# Instructions of a whole run under callgrind; a run that ends with 1
+# (compare finding a difference) counts as well.
+instructions() {
+  { valgrind --tool=callgrind --callgrind-out-file=/dev/null "$@" 2>&1 >/dev/null || true; } |
+    sed -n 's/.*Collected : \([0-9]*\).*/\1/p'
+}
+
+whole_processes() {
+  echo
+  echo "== whole processes (callgrind, instructions of the whole run)"
+  # Two floors: the like-for-like one leaves its memory to the process's end as
+  # ddhost does (the ratios and targets); the old one frees everything first.
+  floor=$(instructions "$build/dd_floor_process" --leave "$module")
+  freeing=$(instructions "$build/dd_floor_process" "$module")
+  printf '%-36s %14s %7s %7s %6s\n' process instructions ratio "(old)" limit
+  printf '%-36s %14d %7s %7s\n' "floor process (leaves its memory)" "$floor" 1.00 \
+    "$(ratio "$floor" "$freeing")"
+  printf '%-36s %14d %7s %7s\n' "floor process (frees everything)" "$freeing" \
+    "$(ratio "$freeing" "$floor")" 1.00
+  process_row() {  # label limit ddhost-arguments...
+    local label=$1 limit=$2 n r
+    shift 2
+    n=$(instructions "$build/ddhost" "$@") r=$(ratio "$n" "$floor")
+    printf '%-36s %14d %7s %7s %6s %s\n' "$label" "$n" "$r" "$(ratio "$n" "$freeing")" "$limit" \
+      "$(verdict "$r" "$limit")"
+  }
+  process_row "ddhost info" 1.3 info
+  process_row "ddhost catalogue" 1.3 catalogue
+  process_row "ddhost menu DTM_Offline_menu" - menu DTM_Offline_menu
+  process_row "ddhost dump" - dump
+  process_row "ddhost --json dump" 3 --json dump
+  dump_json=$(instructions "$build/ddhost" --json dump)
+  params_json=$(instructions "$build/ddhost" --json params)
+  printf '%-36s %14d %7s %7s %6s %s\n' "ddhost --json params" "$params_json" \
+    "$(ratio "$params_json" "$floor")" "$(ratio "$params_json" "$freeing")" "dump" \
+    "$(verdict "$params_json" "$dump_json")"
+
+  # The commissioning commands on a project and a device file that exist, as
+  # in a session of commissioning: each file made by an upload first, the edit
+  # changing a value its previous run set otherwise.
+  work=$(mktemp -d)
+  trap 'rm -rf "$work"' EXIT
+  files=(--project "$work/p.json" --device-file "$work/d.json")
+  "$build/ddhost" "${files[@]}" upload >/dev/null
+  "$build/ddhost" "${files[@]}" edit phys_tag_desc=BENCH-A >/dev/null
+  process_row "ddhost upload" 2 "${files[@]}" upload
+  process_row "ddhost download" 2 "${files[@]}" download
+  process_row "ddhost compare" 2 "${files[@]}" compare
+  process_row "ddhost edit (to the device)" 2 "${files[@]}" edit phys_tag_desc=BENCH-B
+  process_row "ddhost read (one command)" - "${files[@]}" read phys_tag_desc
+}
+
+if [ "${DD_BENCH_PROCESSES_ONLY:-OFF}" = ON ]; then
+  whole_processes
+  exit 0
+fi
 
 echo "== timed runs: medians of $repetitions repetitions (noisy on a shared machine)"
 for exe in "$build"/*_bench; do
@@ -63,12 +128,6 @@ counter() {
     | select(.run_name == $name and .aggregate_name == "median") | .[$key]' "$results/$1.json"
 }
 
-# verdict VALUE LIMIT: whether a ratio or figure is within its limit.
-verdict() {
-  [ "$2" = "-" ] && { echo ""; return; }
-  awk -v v="$1" -v l="$2" 'BEGIN { print (v <= l ? "met" : "MISSED") }'
-}
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 
 echo
 echo "== time ratios (CPU time medians)"
@@ -101,11 +160,6 @@ echo "growth over 100 passes: ${growth:-error} bytes (limit 0: $(verdict "${grow
 [ "${DD_BENCH_CALLGRIND:-ON}" = OFF ] && exit 0
 command -v valgrind >/dev/null || { echo "bench: no valgrind, no instruction counts"; exit 0; }
 
-# Instructions of a whole run under callgrind.
-instructions() {
-  valgrind --tool=callgrind --callgrind-out-file=/dev/null "$@" 2>&1 >/dev/null |
-    sed -n 's/.*Collected : \([0-9]*\).*/\1/p'
-}
 # Instructions of one iteration of a benchmark: two runs with 1 and 6
 # iterations, so that loading and set-up drop out of the difference.
 per_iteration() {
@@ -132,19 +186,4 @@ done
 instruction_row "  menus" module_pass_bench modulePass/menus handBuilt/menus -
 printf '%-28s %14d\n' "dump --json in-process" "$(per_iteration dump_bench dumpJson)"
 
-echo
-echo "== whole processes (callgrind, instructions of the whole run)"
-floor=$(instructions "$build/dd_floor_process" "$module")
-printf '%-28s %14s %7s %6s\n' process instructions ratio limit
-printf '%-28s %14d\n' "floor process" "$floor"
-process_row() {  # label limit ddhost-arguments...
-  local label=$1 limit=$2 n r
-  shift 2
-  n=$(instructions "$build/ddhost" "$@") r=$(ratio "$n" "$floor")
-  printf '%-28s %14d %7s %6s %s\n' "$label" "$n" "$r" "$limit" "$(verdict "$r" "$limit")"
-}
-process_row "ddhost info" 1.3 info
-process_row "ddhost catalogue" 1.3 catalogue
-process_row "ddhost menu DTM_Offline_menu" - menu DTM_Offline_menu
-process_row "ddhost dump" - dump
-process_row "ddhost --json dump" 3 --json dump
+whole_processes

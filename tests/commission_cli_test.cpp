@@ -2,6 +2,7 @@
 // project file across processes, offline edits, parameter sets, the host's
 // communication menu.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <nlohmann/json.hpp>
 #include <string>
@@ -133,6 +134,49 @@ TEST(CommissionCli, EditCompareDownloadUploadOnTheDevice) {
   EXPECT_EQ(saved["values"]["phys_tag_desc"]["string"], "TANK-07");
   EXPECT_EQ(saved["values"]["trans1_frequency_switch_low_hd"]["int"], 700);
   EXPECT_EQ(ddhost(fresh + "compare").status, 0);
+}
+
+// A run that changes nothing in a file leaves it alone (a rewrite renames a
+// new file over it, so its inode changes); one that changes it writes it.
+TEST(CommissionCli, FilesAreRewrittenOnlyWhenTheyChange) {
+  identity_test::TempDir dir;
+  const std::string project = dir.file("p.json"), device = dir.file("d.json");
+  const std::string both = "--project " + project + " --device-file " + device + " ";
+  const auto inode = [](const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 ? info.st_ino : ino_t{0};
+  };
+  ASSERT_EQ(ddhost(both + "upload").status, 0);  // makes both files
+  ASSERT_NE(inode(project), ino_t{0});
+  ASSERT_NE(inode(device), ino_t{0});
+  const struct {
+    std::string arguments;
+    bool projectWritten;
+    bool deviceWritten;
+  } steps[] = {
+      {"compare", false, false},
+      {"upload", false, false},
+      {"--set phys_tag_desc=TANK-08 upload", false, false},  // the upload sets it back
+      {"read phys_tag_desc", false, false},
+      {"edit phys_tag_desc=TANK-07", true, true},
+      // The device counts every write in its static revision.
+      {"edit phys_tag_desc=TANK-07", false, true},
+      {"edit --offline trans1_time_delay_cover=5", true, false},
+      {"download", true, true},
+      {"--set trans1_time_delay_cover=6 edit --offline phys_tag_desc=TANK-07", true, false},
+  };
+  for (const auto& step : steps) {
+    const ino_t projectBefore = inode(project), deviceBefore = inode(device);
+    const Result r = ddhost(both + step.arguments);
+    EXPECT_LE(r.status, 1) << step.arguments << "\n" << r.out;
+    EXPECT_EQ(inode(project) != projectBefore, step.projectWritten) << step.arguments;
+    EXPECT_EQ(inode(device) != deviceBefore, step.deviceWritten) << step.arguments;
+  }
+  // What the runs wrote is there.
+  const nlohmann::json saved = nlohmann::json::parse(identity_test::readFile(project));
+  EXPECT_EQ(saved["values"]["trans1_time_delay_cover"]["double"], 6.0);
+  EXPECT_EQ(saved["values"]["phys_tag_desc"]["string"], "TANK-07");
+  EXPECT_EQ(ddhost(both + "compare").status, 1);  // 6 is offline only
 }
 
 // Parallel runs on one project take turns from load to save: each edit of a

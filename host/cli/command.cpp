@@ -34,7 +34,7 @@ void CommandContext::saveProject() {
     projectSaved = true;
   }
   if (options.projectFile.empty()) return;
-  host::saveProject(options.projectFile, session.values(), settings);
+  host::saveProjectIfChanged(options.projectFile, session.values(), settings, projectAsLoaded);
   projectSaved = true;
 }
 

@@ -13,6 +13,7 @@
 #include "host/core/data_set_store.h"
 #include "host/core/errors.h"
 #include "host/core/host_items.h"
+#include "host/core/project_file.h"
 #include "host/core/session.h"
 
 namespace host {
@@ -44,6 +45,9 @@ struct CommandContext {
   std::unique_ptr<DataSetStore> dataSet = nullptr;
   std::string source = "";
   bool projectSaved = false;  // set once the data set is saved
+  // The project file's data set as loaded: a save that would change
+  // nothing in it leaves the file alone.
+  ProjectAsLoaded projectAsLoaded = {};
 
   // Saves the data set to the project file or the plant device, when there
   // is one.

@@ -106,7 +106,10 @@ int runCommand(const HostCommand& command, GlobalOptions& options) {
                         command.changesProject ? FileLock::Exclusive : FileLock::Shared);
   }
   HostSettings settings;
-  if (!options.projectFile.empty()) settings = loadProject(options.projectFile, session);
+  ProjectAsLoaded projectAsLoaded;
+  if (!options.projectFile.empty()) {
+    settings = loadProject(options.projectFile, session, projectAsLoaded);
+  }
   if (command.longRunning) projectLock.reset();
   std::unique_ptr<DataSetStore> plantDevice;
   if (onPlantDevice) {
@@ -127,6 +130,7 @@ int runCommand(const HostCommand& command, GlobalOptions& options) {
     session.setFromText(name, assignment.substr(eq + 1), options.language);
   }
   CommandContext context{options, session, {}, settings, std::move(plantDevice), command.name};
+  context.projectAsLoaded = std::move(projectAsLoaded);
   const int status = command.run(context);
   std::string output = std::move(context.out).str();  // moved out, not copied
   // Texts from files and the device may hold control characters: a person's

@@ -59,6 +59,16 @@ pa::SimulatedDevice::Snapshot snapshotFrom(const json& memory) {
   return snapshot;
 }
 
+bool sameMemory(const pa::SimulatedDevice::Snapshot& a, const pa::SimulatedDevice::Snapshot& b) {
+  if (a.level != b.level || a.records.size() != b.records.size()) return false;
+  for (size_t i = 0; i < a.records.size(); ++i) {
+    const pa::RecordImage& x = a.records[i];
+    const pa::RecordImage& y = b.records[i];
+    if (x.slot != y.slot || x.index != y.index || x.bytes != y.bytes) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 const char* levelName(pa::SimulatedDevice::Level level) {
@@ -85,9 +95,11 @@ LocalDevice::LocalDevice(std::string deviceFile, Locking locking)
 
 void LocalDevice::load() {
   const std::optional<std::string> content = readFileIfExists(file_);
+  fileExisted_ = content.has_value();
   if (!content) {
     // A new device file: factory data until the first save.
     device_.restore(pa::SimulatedDevice().snapshot());
+    loaded_ = device_.snapshot();
     return;
   }
   const json memory = parseJsonText(file_, *content);
@@ -96,6 +108,13 @@ void LocalDevice::load() {
   } catch (const std::invalid_argument& e) {
     throw std::invalid_argument("the device file " + file_ + ": " + e.what());
   }
+  // As the device holds it: a file without some records gets them from the
+  // factory data, which a save need not add.
+  loaded_ = device_.snapshot();
+}
+
+bool LocalDevice::changedSinceLoad() const {
+  return !sameMemory(device_.snapshot(), loaded_);
 }
 
 dpv1::Channel& LocalDevice::channel() {
@@ -126,7 +145,6 @@ void LocalDevice::begin() {
   try {
     lock_.emplace(file_, FileLock::Exclusive);
     load();
-    loaded_ = memory().dump(1) + "\n";
   } catch (...) {
     lock_.reset();
     depth_ = 0;
@@ -141,8 +159,10 @@ void LocalDevice::end() {
     std::optional<FileLock>& lock;
     ~Unlock() { lock.reset(); }
   } unlock{lock_};
-  const std::string now = memory().dump(1) + "\n";
-  if (now != loaded_) writeFileAtomically(file_, now);
+  // A file that did not exist stays so while the memory is the factory's.
+  if (changedSinceLoad()) {
+    writeFileAtomically(file_, memory().dump(1) + "\n");
+  }
 }
 
 dpv1::Pdu LocalDevice::EachExchange::transact(const dpv1::Pdu& request) {
@@ -189,13 +209,17 @@ void LocalDevice::restore(const json& memory) {
   device_.restore(snapshotFrom(memory));
 }
 
-void LocalDevice::save() const {
+bool LocalDevice::save() const {
   // With kEachAccess every transaction has written its memory already; a
   // save here would put an old copy over what others wrote since.
-  if (file_.empty() || locking_ == Locking::kEachAccess) return;
+  if (file_.empty() || locking_ == Locking::kEachAccess) return false;
+  // Unchanged memory is not written again (no new file, no fsync); a
+  // device file that did not exist is made.
+  if (fileExisted_ && !changedSinceLoad()) return false;
   std::optional<FileLock> writeLock;
   if (!lock_) writeLock.emplace(file_, FileLock::Exclusive);
   writeFileAtomically(file_, memory().dump(1) + "\n");
+  return true;
 }
 
 }  // namespace host

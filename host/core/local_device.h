@@ -52,9 +52,11 @@ class LocalDevice {
   nlohmann::json memory() const;
   void restore(const nlohmann::json& memory);  // std::invalid_argument
 
-  // Writes the device file atomically; does nothing without a file or with
-  // kEachAccess (each transaction writes its own).
-  void save() const;
+  // Writes the device file atomically when the memory differs from what
+  // the file held at the start (a file that did not exist is written);
+  // does nothing without a file or with kEachAccess (each transaction
+  // writes its own). Returns whether the file was written.
+  bool save() const;
 
   // With kEachAccess: the file locked and its memory read at the start,
   // written at the end (when it changed) and unlocked. Nested ones join the
@@ -93,7 +95,12 @@ class LocalDevice {
   EachExchange eachExchange_{*this};
   std::unique_ptr<BusGate> gate_;
   int depth_ = 0;
-  std::string loaded_;  // the memory as read at the transaction's start
+  bool changedSinceLoad() const;
+  // The memory as read from the file (at the start of the life or of the
+  // transaction; factory data when the file did not exist), and whether
+  // the file existed then.
+  pa::SimulatedDevice::Snapshot loaded_;
+  bool fileExisted_ = false;
 };
 
 // "covered" / "free", and back (std::invalid_argument).

@@ -4,6 +4,7 @@
 #include "host/core/errors.h"
 #include "host/core/json_file.h"
 #include "host/core/json_output.h"
+#include "host/core/json_writer.h"
 #include "host/core/state_file.h"
 #include "host/core/text.h"
 #include "host/core/value_check.h"
@@ -54,11 +55,11 @@ std::vector<std::pair<std::string, CDDCommonVariant>> checkedDataSetValues(const
   return values;
 }
 
-HostSettings loadProject(const std::string& path, Session& session) {
+namespace {
+
+HostSettings loadProjectText(const std::string& path, const std::string& text, Session& session) {
   HostSettings settings;
-  const std::optional<std::string> text = readFileIfExists(path);
-  if (!text) return settings;
-  const json project = parseJsonFile(path, *text);
+  const json project = parseJsonFile(path, text);
   const auto refuse = [&path](const std::string& why) { throw UsageError(path + ": " + why); };
   if (!project.is_object() || !project.contains("format") || project["format"] != kFormat) {
     refuse("not a ddhost project file (\"format\": \"" + std::string(kFormat) + "\")");
@@ -106,7 +107,148 @@ HostSettings loadProject(const std::string& path, Session& session) {
   return settings;
 }
 
-void saveProject(const std::string& path, const ValueStore& store, const HostSettings& settings) {
+}  // namespace
+
+HostSettings loadProject(const std::string& path, Session& session) {
+  const std::optional<std::string> text = readFileIfExists(path);
+  return text ? loadProjectText(path, *text, session) : HostSettings{};
+}
+
+HostSettings loadProject(const std::string& path, Session& session, ProjectAsLoaded& asLoaded) {
+  const std::optional<std::string> text = readFileIfExists(path);
+  asLoaded = ProjectAsLoaded{};
+  if (!text) return HostSettings{};
+  HostSettings settings = loadProjectText(path, *text, session);
+  asLoaded.existed = true;
+  asLoaded.values = session.values().all();
+  asLoaded.settings = settings;
+  return settings;
+}
+
+namespace {
+
+bool sameValues(const std::map<std::string, CDDCommonVariant>& a,
+                const std::map<std::string, CDDCommonVariant>& b) {
+  if (a.size() != b.size()) return false;
+  for (auto x = a.begin(), y = b.begin(); x != a.end(); ++x, ++y) {
+    if (x->first != y->first || x->second.getType() != y->second.getType() ||
+        !(x->second == y->second)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+bool saveProjectIfChanged(const std::string& path, const ValueStore& store,
+                          const HostSettings& settings, const ProjectAsLoaded& asLoaded) {
+  if (asLoaded.existed && settings.busAddress == asLoaded.settings.busAddress &&
+      settings.edited == asLoaded.settings.edited && sameValues(store.all(), asLoaded.values)) {
+    return false;
+  }
+  saveProject(path, store, settings);
+  return true;
+}
+
+namespace {
+
+// Names that go into the file as they are: printable ASCII without quote or
+// backslash (every variable name of the module is one).
+bool plainName(const std::string& name) {
+  for (const char c : name) {
+    if (c < 0x20 || c > 0x7E || c == '"' || c == '\\') return false;
+  }
+  return true;
+}
+
+// The value in its one-key form, as variantJson gives it.
+void writeValue(JsonWriter& out, const CDDCommonVariant& value) {
+  out.beginObject();
+  switch (value.getType()) {
+    case CDDCommonVariant::Bool:
+      out.key("bool");
+      out.boolean(value.getBool());
+      break;
+    case CDDCommonVariant::Int:
+      out.key("int");
+      out.integer(value.getInt());
+      break;
+    case CDDCommonVariant::Long:
+      out.key("long");
+      out.integer(value.getLong());
+      break;
+    case CDDCommonVariant::Double:
+      out.key("double");
+      if (const char* name = nonFiniteName(value.getDouble())) {
+        out.text(name);
+      } else {
+        out.real(value.getDouble());
+      }
+      break;
+    default:
+      out.key("string");
+      out.text(value.getString().bytes());
+      break;
+  }
+  out.endObject();
+}
+
+// The file as nlohmann's dump(2) of the document writes it (keys sorted),
+// streamed without building the document; nothing when a name would need
+// escaping or a value has no one-key form.
+std::optional<std::string> streamedProject(const ValueStore& store, const HostSettings& settings) {
+  for (const auto& [name, value] : store.all()) {
+    const auto type = value.getType();
+    if (!plainName(name) || (type != CDDCommonVariant::Bool && type != CDDCommonVariant::Int &&
+                             type != CDDCommonVariant::Long && type != CDDCommonVariant::Double &&
+                             type != CDDCommonVariant::String)) {
+      return std::nullopt;
+    }
+  }
+  for (const std::string& name : settings.edited) {
+    if (!plainName(name)) return std::nullopt;
+  }
+  std::string text;
+  {
+    JsonWriter out(text);
+    out.beginObject();
+    out.key("edited");
+    out.beginArray();
+    for (const std::string& name : settings.edited) out.text(name);
+    out.endArray();
+    out.key("format");
+    out.text(kFormat);
+    out.key("host");
+    out.beginObject();
+    out.key(kBusAddressName);
+    out.beginObject();
+    out.key("int");
+    out.integer(settings.busAddress);
+    out.endObject();
+    out.endObject();
+    out.key("values");
+    out.beginObject();
+    // Plain ASCII names: their Windows-1252 order is their UTF-8 order.
+    for (const auto& [name, value] : store.all()) {
+      out.key(name);
+      writeValue(out, value);
+    }
+    out.endObject();
+    out.key("version");
+    out.integer(kProjectFormatVersion);
+    out.endObject();
+  }
+  text += '\n';
+  return text;
+}
+
+}  // namespace
+
+std::string projectFileText(const ValueStore& store, const HostSettings& settings) {
+  if (std::optional<std::string> streamed = streamedProject(store, settings)) {
+    return std::move(*streamed);
+  }
   json values = json::object();
   for (const auto& [name, value] : store.all()) {
     values[cp1252ToUtf8(name)] = variantJson(value);
@@ -116,7 +258,11 @@ void saveProject(const std::string& path, const ValueStore& store, const HostSet
                         {"host", {{kBusAddressName, {{"int", settings.busAddress}}}}},
                         {"values", values},
                         {"edited", settings.edited}};
-  writeFileAtomically(path, project.dump(2) + "\n");
+  return project.dump(2) + "\n";
+}
+
+void saveProject(const std::string& path, const ValueStore& store, const HostSettings& settings) {
+  writeFileAtomically(path, projectFileText(store, settings));
 }
 
 }  // namespace host
