@@ -44,8 +44,11 @@ struct CommandContext {
   bool projectSaved = false;  // set once the data set is saved
 
   // Saves the data set to the project file or the plant device, when there
-  // is one.
-  void saveProject();
+  // is one; a plant device keeps what the command found on the device too.
+  void saveProject(const DeviceContact* contact = nullptr);
+  // What a command that leaves the data set as it is found on the device:
+  // kept by a plant device, nothing for a project file.
+  void recordContact(const DeviceContact& contact);
 
   // The catalogue entry of a name given on the command line, or UsageError.
   const ItemEntry& item(const std::string& name) const;
