@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "host/cli/output_spool.h"
 #include "host/core/data_set_store.h"
 #include "host/core/errors.h"
 #include "host/core/host_items.h"
@@ -42,6 +43,12 @@ struct CommandContext {
   std::unique_ptr<DataSetStore> dataSet = nullptr;
   std::string source = "";
   bool projectSaved = false;  // set once the data set is saved
+  // Output of any size: printed after `out`, also only on success.
+  std::unique_ptr<OutputSpool> spool = nullptr;
+  std::ostream& largeOut() {
+    if (!spool) spool = std::make_unique<OutputSpool>();
+    return spool->stream();
+  }
 
   // Saves the data set to the project file or the plant device, when there
   // is one; a plant device keeps what the command found on the device too.
