@@ -7,6 +7,7 @@
 #include "host/cli/device_command.h"
 #include "host/core/command_port.h"
 #include "host/core/commission_json.h"
+#include "host/core/device_contact.h"
 #include "host/core/edit_run.h"
 #include "host/core/edited_marks.h"
 #include "host/core/human_output.h"
@@ -57,7 +58,8 @@ int runEdit(CommandContext& ctx) {
   const std::vector<EditOutcome> outcomes = runEdits(
       ctx.session, ctx.settings, access ? &*access : nullptr, requests, ctx.options.language);
   noteEdits(ctx.session, ctx.settings, outcomes, !offline);
-  ctx.saveProject();
+  const DeviceContact contact = editContact(ctx.session, outcomes);
+  ctx.saveProject(offline ? nullptr : &contact);
   if (!offline) {
     device.save();
     printReports(ctx, reportsBefore);

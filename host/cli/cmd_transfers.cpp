@@ -9,6 +9,7 @@
 #include "host/cli/device_command.h"
 #include "host/core/command_port.h"
 #include "host/core/commission_json.h"
+#include "host/core/device_contact.h"
 #include "host/core/edited_marks.h"
 #include "host/core/human_output.h"
 #include "host/core/method_dialogs.h"
@@ -43,7 +44,8 @@ int transfer(CommandContext& ctx, bool toDevice) {
                : uploadFromDevice(ctx.session, actions, port, terminalProgress("upload"));
   noteTransfer(ctx.settings, result);
   device.save();
-  ctx.saveProject();
+  const DeviceContact contact = transferContact(ctx.session, result, toDevice, ctx.settings);
+  ctx.saveProject(&contact);
   printReports(ctx, reportsBefore);
   if (ctx.options.json) {
     nlohmann::json out = transferResultJson(result);
@@ -98,9 +100,12 @@ int runCompare(CommandContext& ctx) {
   LocalDevice device = openLocalDevice(ctx);
   DeviceAccess access(ctx.session, device.channel());
   DeviceAccessPort port(access);
+  std::vector<CommandOutcome> sent;
+  port.observe([&sent](const CommandOutcome& outcome) { sent.push_back(outcome); });
   const size_t reportsBefore = ctx.session.reports().size();
   const auto rows = compareWithDevice(ctx.session, port, ctx.options.language, ctx.settings.edited);
   device.save();
+  ctx.recordContact(comparisonContact(rows, sent, ctx.settings));
   printReports(ctx, reportsBefore);
   bool differs = false;
   for (const auto& row : rows) differs = differs || row.differs;

@@ -28,9 +28,13 @@ PlantDataSetOpener& plantDataSetOpener() {
   return opener;
 }
 
-void CommandContext::saveProject() {
+void CommandContext::recordContact(const DeviceContact& contact) {
+  if (dataSet) dataSet->save(session.values(), settings, source, &contact);
+}
+
+void CommandContext::saveProject(const DeviceContact* contact) {
   if (dataSet) {
-    dataSet->save(session.values(), settings, source);
+    dataSet->save(session.values(), settings, source, contact);
     projectSaved = true;
   }
   if (options.projectFile.empty()) return;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "host/cli/output_spool.h"
 #include "host/core/data_set_store.h"
 #include "host/core/errors.h"
 #include "host/core/host_items.h"
@@ -48,10 +49,19 @@ struct CommandContext {
   // The project file's data set as loaded: a save that would change
   // nothing in it leaves the file alone.
   ProjectAsLoaded projectAsLoaded = {};
+  // Output of any size: printed after `out`, also only on success.
+  std::unique_ptr<OutputSpool> spool = nullptr;
+  std::ostream& largeOut() {
+    if (!spool) spool = std::make_unique<OutputSpool>();
+    return spool->stream();
+  }
 
   // Saves the data set to the project file or the plant device, when there
-  // is one.
-  void saveProject();
+  // is one; a plant device keeps what the command found on the device too.
+  void saveProject(const DeviceContact* contact = nullptr);
+  // What a command that leaves the data set as it is found on the device:
+  // kept by a plant device, nothing for a project file.
+  void recordContact(const DeviceContact& contact);
 
   // The catalogue entry of a name given on the command line, or UsageError.
   const ItemEntry& item(const std::string& name) const;

@@ -139,7 +139,17 @@ int runCommand(const HostCommand& command, GlobalOptions& options) {
   // A full disk or a closed pipe must not pass for success. The data set is
   // saved by then: it holds what the command did to the device, which a
   // failed report does not undo, so the message says so.
-  if (const auto failure = writeOutput(output)) {
+  std::optional<std::string> failure = writeOutput(output);
+  if (!failure && context.spool) {
+    const bool escape = !options.json;
+    const bool readBack = context.spool->replay([&](const std::string& line) {
+      std::cout << (escape ? escapedControls(line, LineBreaks::Kept) : line);
+      return static_cast<bool>(std::cout);
+    });
+    failure = writeOutput("");  // flushes, and says why the stream failed
+    if (!failure && !readBack) failure = "cannot read back the output";
+  }
+  if (failure) {
     throw std::runtime_error(*failure +
                              (!context.projectSaved ? std::string()
                               : options.projectFile.empty()

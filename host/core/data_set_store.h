@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "host/core/device_contact.h"
 #include "host/core/host_items.h"
 #include "host/core/session.h"
 
@@ -25,10 +26,12 @@ class DataSetStore {
   // value checker; the host's settings. UsageError for a value refused, and
   // nothing is set then.
   virtual HostSettings load(Session& session) = 0;
-  // Writes what changed since the load; `source` names the command for the
-  // record.
+  // Writes what changed since the load (values and edited marks) and, when
+  // the command reached the device, what it found and wrote there (a store
+  // that keeps no device state ignores it); `source` names the command for
+  // the record.
   virtual void save(const ValueStore& values, const HostSettings& settings,
-                    const std::string& source) = 0;
+                    const std::string& source, const DeviceContact* contact = nullptr) = 0;
   // The device's segment and address, for a data set that knows them (after
   // load).
   virtual std::optional<BusPlace> busPlace() const { return std::nullopt; }

@@ -87,6 +87,10 @@ class EditOne {
 
   EditOutcome busAddress() {
     const int before = env_.settings.busAddress;
+    if (!env_.settings.busAddressFixed.empty()) {
+      outcome_.refusal = std::string(kBusAddressName) + ": " + env_.settings.busAddressFixed;
+      return std::move(outcome_);
+    }
     try {
       env_.settings.busAddress = busAddressFromText(request_.text);
     } catch (const UsageError& e) {

@@ -22,6 +22,9 @@ struct HostSettings {
   // The parameters edited in the data set and not yet written to the device
   // (UTF-8 names): a download writes them, compare shows them.
   std::set<std::string> edited;
+  // Why the bus address is not the host's to change (a plant device's is
+  // its address in the plant); empty: it is.
+  std::string busAddressFixed;
 };
 
 // The bus address a text gives; UsageError

@@ -113,6 +113,96 @@ TEST_P(PlantDeviceDataSetTest, CommandsWorkOnAPlantDeviceInPlaceOfAProjectFile) 
   }
 }
 
+json listed(const std::string& listJson, const std::string& tag) {
+  for (const json& device : json::parse(listJson)) {
+    if (device["tag"] == tag) return device;
+  }
+  return nullptr;
+}
+
+// The edited marks live with the data set: an offline edit outside the
+// download list reaches the device with the next download, which clears
+// the marks and records each write with its command and the device's answer.
+TEST_P(PlantDeviceDataSetTest, EditedMarksSurviveUntilADownloadWritesThem) {
+  ASSERT_EQ(ddhost("plant add LS-101 --segment 1 --address 5").status, 0);
+  const std::string device = "--tag LS-101 --device-file d.json ";
+  ASSERT_EQ(ddhost(device + "upload").status, 0);
+  json state = listed(ddhost("--json plant list").out, "LS-101");
+  EXPECT_EQ(state["state"], "in sync");
+  EXPECT_TRUE(state["lastUpload"].is_string());
+  EXPECT_TRUE(state["lastDownload"].is_null());
+
+  const shell_run::Result edited = ddhost(device +
+                                          "--user alice edit --offline "
+                                          "phys_write_locking=41613 "
+                                          "trans1_frequency_switch_low_hd=700 "
+                                          "phys_write_locking=5672");
+  ASSERT_EQ(edited.status, 0) << edited.err;
+  EXPECT_EQ(listed(ddhost("--json plant list").out, "LS-101")["state"], "edited offline");
+  // Marked, so compare shows it and the download writes it: at the device's
+  // lock the device does not take it, and the mark stays.
+  const shell_run::Result refused = ddhost(device + "--json download");
+  EXPECT_EQ(refused.status, 1) << refused.out << refused.err;
+  EXPECT_NE(refused.out.find("trans1_frequency_switch_low_hd"), std::string::npos) << refused.out;
+  EXPECT_EQ(listed(ddhost("--json plant list").out, "LS-101")["state"], "locked");
+
+  ASSERT_EQ(ddhost(device + "edit --offline phys_write_locking=41613").status, 0);
+  const shell_run::Result download = ddhost(device + "--user bob download");
+  EXPECT_EQ(download.status, 0) << download.out << download.err;
+  EXPECT_NE(download.out.find("  trans1_frequency_switch_low_hd = 700\n"), std::string::npos)
+      << download.out;
+  state = listed(ddhost("--json plant list").out, "LS-101");
+  EXPECT_EQ(state["state"], "in sync");
+  EXPECT_TRUE(state["lastDownload"].is_string());
+  // Written: the marks are gone, compare finds nothing and the next download
+  // writes only the list.
+  EXPECT_EQ(ddhost(device + "compare").status, 0);
+  const shell_run::Result again = ddhost(device + "download");
+  EXPECT_EQ(again.out.find("edited in the data set"), std::string::npos) << again.out;
+  // Someone changes the device behind the plant's back: compare finds it.
+  ASSERT_EQ(shell_run::ddhost("--device-file d.json write write_phys_tag_desc "
+                              "--set phys_tag_desc=ELSEWHERE",
+                              {.directory = folder_.path().string()})
+                .status,
+            0);
+  EXPECT_EQ(ddhost(device + "compare").status, 1);
+  EXPECT_EQ(listed(ddhost("--json plant list").out, "LS-101")["state"], "differs");
+
+  // bob's download on record: the value sent, the command, the answer.
+  bool found = false;
+  for (const json& row : json::parse(ddhost("--json plant history LS-101").out)) {
+    if (row["user"] != "bob" || row["parameter"] != "trans1_frequency_switch_low_hd") continue;
+    found = true;
+    EXPECT_EQ(row["source"], "download");
+    EXPECT_EQ(row["new"], json({{"int", 700}}));
+    EXPECT_EQ(row["command"], "write_trans1_frequency_switch_low_hd");
+    EXPECT_EQ(row["answer"], "ok");
+  }
+  EXPECT_TRUE(found) << ddhost("plant history LS-101").out;
+  const std::string csv = ddhost("plant history LS-101 --csv").out;
+  EXPECT_NE(csv.find(R"("download","write_trans1_frequency_switch_low_hd","ok")"),
+            std::string::npos)
+      << csv;
+}
+
+// The device's bus address in the plant is its plant address: an edit of it
+// on the data set is refused in one line, not dropped unseen.
+TEST_P(PlantDeviceDataSetTest, TheBusAddressIsThePlantsAndItsEditIsRefused) {
+  ASSERT_EQ(ddhost("plant add LS-101 --segment 1 --address 5").status, 0);
+  for (const char* how : {"edit --offline", "--device-file d.json edit"}) {
+    const shell_run::Result edit =
+        ddhost(std::string("--tag LS-101 ") + how + " __TSR__BusAddress=7");
+    EXPECT_EQ(edit.status, 2) << how;
+    EXPECT_EQ(edit.err,
+              "ddhost: __TSR__BusAddress: the bus address of LS-101 is its address in the plant "
+              "(5 on segment 1); it is not changed on the device's data set\n")
+        << how;
+  }
+  const json info = json::parse(ddhost("--tag LS-101 --json info").out);
+  EXPECT_EQ(info["hostItems"]["__TSR__BusAddress"]["value"]["int"], 5) << info["hostItems"];
+  EXPECT_EQ(listed(ddhost("--json plant list").out, "LS-101")["address"], 5);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, PlantDeviceDataSetTest,
                          ::testing::Values(Engine::Sqlite, Engine::Postgres), [](const auto& info) {
                            return info.param == Engine::Sqlite ? "Sqlite" : "Postgres";

@@ -3,8 +3,12 @@
 #include "host/core/plant/plant_store.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <fstream>
+#include <set>
 #include <thread>
 
 #include "host/core/plant/plant_sql.h"
@@ -160,6 +164,30 @@ TEST_P(PlantStoreTest, RefusesASchemaNewerThanItKnowsInOneLine) {
   }
 }
 
+// A database of the first schema keeps its devices and data sets when a
+// newer host opens it; its parameters come up without edited marks.
+TEST_P(PlantStoreTest, AnOlderSchemaIsBroughtUpToDateWithItsDataKept) {
+  {
+    auto raw = host::plant::openSqlConnection(where_);
+    raw->executeScript(host::plant::sql::migrations(GetParam()).front());
+    raw->executeScript(host::plant::sql::kCreateSchemaTable);
+    raw->execute(host::plant::sql::kInsertSchemaVersion, {1});
+    raw->execute(
+        "INSERT INTO devices (tag, segment, address, module_version, state, added, row_version) "
+        "VALUES ('LS-101', '1', 5, '1.3', 'in sync', '2026-01-01T00:00:00.000Z', 1)");
+    raw->execute(
+        "INSERT INTO parameters (device_id, name, value, row_version) "
+        "SELECT id, 'phys_tag_desc', '{\"string\":\"TANK-07\"}', 3 FROM devices");
+  }
+  auto store = open();
+  EXPECT_EQ(store->schemaVersion(), host::plant::sql::knownSchemaVersion(GetParam()));
+  const StoredParameter kept = dataSet(*store, "LS-101").at("phys_tag_desc");
+  EXPECT_EQ(kept.value, R"({"string":"TANK-07"})");
+  EXPECT_EQ(kept.rowVersion, 3);
+  EXPECT_FALSE(kept.edited);
+  EXPECT_EQ(store->device("LS-101")->state, "in sync");
+}
+
 TEST_P(PlantStoreTest, TheDatabaseRefusesToChangeOrDeleteHistory) {
   open()->addDevice({"LS-101", "1", 5, "1.3"}, kDataSet, "plant add");
   auto raw = host::plant::openSqlConnection(where_);
@@ -248,6 +276,105 @@ TEST_P(PlantStoreTest, WritersOfDifferentDevicesAtOnceAreAllKept) {
     EXPECT_EQ(stored.value, std::to_string(kWrites) + ".0") << tag;
     EXPECT_EQ(stored.rowVersion, kWrites + 1) << tag;
     EXPECT_EQ(history(*store, tag).size(), kDataSet.size() + kWrites) << tag;
+  }
+}
+
+// Two engineers in two processes, each changing a parameter 100 times from
+// what it last knew of it, as an open page does: a change made on a stale
+// value is refused with the other's value, then made again from it.
+TEST_P(PlantStoreTest, TwoProcessesEditingAHundredTimesLoseNothingAndReportEveryConflict) {
+  constexpr int kEdits = 100;
+  const struct {
+    const char* what;
+    const char* first;
+    const char* second;
+  } cases[] = {{"different parameters", "trans1_time_delay_cover", "phys_tag_desc"},
+               {"the same parameter", "phys_tag_desc", "phys_tag_desc"}};
+  int device = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string tag = "LS-" + std::to_string(101 + device);
+    open()->addDevice({tag, "1", ++device, "1.3"}, kDataSet, "plant add");
+    // Each editor writes the other's values it was refused with, one a line.
+    const auto editor = [&](const std::string& user, const std::string& name) {
+      std::ofstream refusals(folder_.file(user + ".refusals"));
+      auto store = open(user);
+      StoredParameter known = dataSet(*store, tag).at(name);
+      for (int i = 1; i <= kEdits; ++i) {
+        const std::string value = name == "phys_tag_desc"
+                                      ? "{\"string\":\"" + user + "-" + std::to_string(i) + "\"}"
+                                      : std::to_string(i) + ".0";
+        try {
+          store->writeDataSet(tag, {{name, known.value, known.rowVersion, value, {}, {}}}, "edit",
+                              "edited offline");
+        } catch (const ParameterConflict& e) {
+          refusals << e.theirValue() << "\n";
+        }
+        known = dataSet(*store, tag).at(name);
+      }
+    };
+    const auto spawn = [&](const std::string& user, const std::string& name) {
+      const pid_t pid = fork();
+      if (pid == 0) {
+        try {
+          editor(user, name);
+        } catch (const std::exception& e) {
+          std::ofstream(folder_.file(user + ".error")) << e.what();
+          _exit(1);
+        }
+        _exit(0);
+      }
+      return pid;
+    };
+    const pid_t alice = spawn("alice", c.first);
+    const pid_t bob = spawn("bob", c.second);
+    for (const pid_t pid : {alice, bob}) {
+      int status = 0;
+      ASSERT_EQ(waitpid(pid, &status, 0), pid);
+      ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+          << "an editor failed: " << identity_test::readFile(folder_.file("alice.error"))
+          << identity_test::readFile(folder_.file("bob.error"));
+    }
+    const auto refusalsOf = [this](const std::string& user) {
+      std::vector<std::string> values;
+      std::ifstream in(folder_.file(user + ".refusals"));
+      for (std::string line; std::getline(in, line);) values.push_back(line);
+      return values;
+    };
+    const std::vector<std::string> aliceRefused = refusalsOf("alice");
+    const std::vector<std::string> bobRefused = refusalsOf("bob");
+    const int conflicts = static_cast<int>(aliceRefused.size() + bobRefused.size());
+    const bool same = std::string(c.first) == c.second;
+    if (!same) {
+      EXPECT_EQ(conflicts, 0);
+    }
+
+    // Every change that went through is on record once, each taking up the
+    // value before it: nothing overwritten unseen.
+    auto store = open();
+    const auto stored = dataSet(*store, tag);
+    for (const std::string& name : {std::string(c.first), std::string(c.second)}) {
+      std::vector<host::plant::HistoryRow> changes;
+      for (const auto& row : history(*store, tag)) {
+        if (row.parameter == name && row.source == "edit") changes.push_back(row);
+      }
+      const int writers = same ? 2 : 1;
+      EXPECT_EQ(static_cast<int>(changes.size()) + (same ? conflicts : 0), writers * kEdits)
+          << name;
+      std::set<std::string> written;
+      for (size_t i = 1; i < changes.size(); ++i) {
+        EXPECT_EQ(changes[i].oldValue, changes[i - 1].newValue) << name << " change " << i;
+      }
+      // A refusal names a value the other one stored.
+      for (const auto& row : changes) written.insert(row.user + " " + *row.newValue);
+      if (same) {
+        for (const std::string& theirs : aliceRefused) EXPECT_TRUE(written.count("bob " + theirs));
+        for (const std::string& theirs : bobRefused) EXPECT_TRUE(written.count("alice " + theirs));
+      }
+      ASSERT_FALSE(changes.empty());
+      EXPECT_EQ(stored.at(name).value, changes.back().newValue) << name;
+      EXPECT_EQ(stored.at(name).rowVersion, static_cast<long long>(changes.size()) + 1) << name;
+    }
   }
 }
 

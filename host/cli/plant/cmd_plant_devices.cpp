@@ -70,9 +70,11 @@ int runList(CommandContext& ctx, plant::PlantStore& store) {
     plant::checkSegment(listSegment);
     segment = listSegment;
   }
+  // Any number of devices: spooled, not held.
+  std::ostream& out = ctx.largeOut();
   if (ctx.options.json) {
     // Written row by row as the devices arrive.
-    ctx.out << "[";
+    out << "[";
     bool first = true;
     store.listDevices(segment, [&](const plant::PlantDevice& device) {
       const nlohmann::json row = {{"tag", device.tag},
@@ -82,10 +84,10 @@ int runList(CommandContext& ctx, plant::PlantStore& store) {
                                   {"state", device.state},
                                   {"lastUpload", optionalJson(device.lastUpload)},
                                   {"lastDownload", optionalJson(device.lastDownload)}};
-      ctx.out << (first ? "\n  " : ",\n  ") << row.dump();
+      out << (first ? "\n  " : ",\n  ") << row.dump();
       first = false;
     });
-    ctx.out << (first ? "]\n" : "\n]\n");
+    out << (first ? "]\n" : "\n]\n");
     return 0;
   }
   const plant::ListWidths widths = store.listWidths(segment);
@@ -94,17 +96,16 @@ int runList(CommandContext& ctx, plant::PlantStore& store) {
   const size_t versionWidth = std::max<size_t>(widths.moduleVersion, 6) + 2;
   constexpr size_t kStateWidth = 16;  // "edited offline" and the like
   constexpr size_t kTimeWidth = 26;   // 2026-05-01T08:30:00.000Z
-  ctx.out << padded("tag", tagWidth) << padded("segment", segmentWidth) << padded("address", 9)
-          << padded("module", versionWidth) << padded("state", kStateWidth)
-          << padded("last upload", kTimeWidth) << "last download\n";
+  out << padded("tag", tagWidth) << padded("segment", segmentWidth) << padded("address", 9)
+      << padded("module", versionWidth) << padded("state", kStateWidth)
+      << padded("last upload", kTimeWidth) << "last download\n";
   store.listDevices(segment, [&](const plant::PlantDevice& device) {
-    ctx.out << padded(device.tag, tagWidth) << padded(device.segment, segmentWidth)
-            << padded(std::to_string(device.address), 9)
-            << padded(device.moduleVersion, versionWidth) << padded(device.state, kStateWidth)
-            << padded(device.lastUpload.value_or("-"), kTimeWidth)
-            << device.lastDownload.value_or("-") << "\n";
+    out << padded(device.tag, tagWidth) << padded(device.segment, segmentWidth)
+        << padded(std::to_string(device.address), 9) << padded(device.moduleVersion, versionWidth)
+        << padded(device.state, kStateWidth) << padded(device.lastUpload.value_or("-"), kTimeWidth)
+        << device.lastDownload.value_or("-") << "\n";
   });
-  ctx.out << widths.devices << (widths.devices == 1 ? " device\n" : " devices\n");
+  out << widths.devices << (widths.devices == 1 ? " device\n" : " devices\n");
   return 0;
 }
 

@@ -50,9 +50,11 @@ int runHistory(CommandContext& ctx, plant::PlantStore& store) {
   }
   std::optional<std::string> earliest;
   if (!since.empty()) earliest = plant::sinceFromText(since);
+  // Any number of rows: spooled, not held.
+  std::ostream& out = ctx.largeOut();
   bool first = true;
-  if (ctx.options.json) ctx.out << "[";
-  if (csv) ctx.out << "at,user,tag,parameter,old,new,source,command,answer\n";
+  if (ctx.options.json) out << "[";
+  if (csv) out << "at,user,tag,parameter,old,new,source,command,answer\n";
   store.history(which, earliest, [&](const plant::HistoryRow& row) {
     if (ctx.options.json) {
       const nlohmann::json entry = {{"at", row.at},
@@ -64,18 +66,18 @@ int runHistory(CommandContext& ctx, plant::PlantStore& store) {
                                     {"source", row.source},
                                     {"command", textJson(row.command)},
                                     {"answer", textJson(row.answer)}};
-      ctx.out << (first ? "\n  " : ",\n  ") << entry.dump();
+      out << (first ? "\n  " : ",\n  ") << entry.dump();
     } else if (csv) {
-      ctx.out << row.at << "," << csvField(row.user) << "," << csvField(row.tag) << ","
-              << csvField(row.parameter) << "," << csvField(row.oldValue) << ","
-              << csvField(row.newValue) << "," << csvField(row.source) << ","
-              << csvField(row.command) << "," << csvField(row.answer) << "\n";
+      out << row.at << "," << csvField(row.user) << "," << csvField(row.tag) << ","
+          << csvField(row.parameter) << "," << csvField(row.oldValue) << ","
+          << csvField(row.newValue) << "," << csvField(row.source) << "," << csvField(row.command)
+          << "," << csvField(row.answer) << "\n";
     } else {
-      ctx.out << humanLine(row) << "\n";
+      out << humanLine(row) << "\n";
     }
     first = false;
   });
-  if (ctx.options.json) ctx.out << (first ? "]\n" : "\n]\n");
+  if (ctx.options.json) out << (first ? "]\n" : "\n]\n");
   return 0;
 }
 

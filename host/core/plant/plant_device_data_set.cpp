@@ -2,18 +2,35 @@
 
 #include <nlohmann/json.hpp>
 
+#include "host/core/json_output.h"
 #include "host/core/plant/plant_data_set.h"
 #include "host/core/project_file.h"
 
 namespace host::plant {
 
+namespace {
+
+std::optional<std::string> storedText(const std::optional<CDDCommonVariant>& value) {
+  if (!value) return std::nullopt;
+  return variantJson(*value).dump();
+}
+
+}  // namespace
+
 PlantDeviceDataSet::PlantDeviceDataSet(std::unique_ptr<PlantStore> store, std::string tag)
     : store_(std::move(store)), tag_(std::move(tag)) {}
+
+void PlantDeviceDataSet::reread() {
+  read_.clear();
+  store_->readDataSet(
+      tag_, [this](const StoredParameter& parameter) { read_[parameter.name] = parameter; });
+}
 
 HostSettings PlantDeviceDataSet::load(Session& session) {
   const std::optional<PlantDevice> device = store_->device(tag_);
   if (!device) throw UsageError("no device '" + tag_ + "' in the plant");
   nlohmann::json section = nlohmann::json::object();
+  HostSettings settings;
   read_.clear();
   store_->readDataSet(tag_, [&](const StoredParameter& parameter) {
     const nlohmann::json value = nlohmann::json::parse(parameter.value, nullptr, false);
@@ -22,34 +39,71 @@ HostSettings PlantDeviceDataSet::load(Session& session) {
     }
     section[parameter.name] = value;
     read_[parameter.name] = parameter;
+    if (parameter.edited) settings.edited.insert(parameter.name);
   });
   for (const auto& [name, value] : checkedDataSetValues(tag_, section, session)) {
     session.values().set(name, value);
   }
-  HostSettings settings;
+  // The plant knows the device by its segment and address: the data set
+  // cannot move it elsewhere on the bus.
   settings.busAddress = device->address;
   place_ = BusPlace{device->segment, device->address};
+  settings.busAddressFixed = "the bus address of " + tag_ + " is its address in the plant (" +
+                             std::to_string(device->address) + " on segment " + device->segment +
+                             "); it is not changed on the device's data set";
   return settings;
 }
 
-void PlantDeviceDataSet::save(const ValueStore& values, const HostSettings& /*settings*/,
-                              const std::string& source) {
-  std::vector<ParameterChange> changes;
+void PlantDeviceDataSet::save(const ValueStore& values, const HostSettings& settings,
+                              const std::string& source, const DeviceContact* contact) {
+  DataSetWrite write;
+  // The device's answer goes with the value it was written for.
+  std::map<std::string, const DeviceWrite*> sent;
+  std::vector<DeviceWrite> writes = contact ? contact->writes : std::vector<DeviceWrite>{};
+  for (const DeviceWrite& written : writes) {
+    if (written.parameter) sent[*written.parameter] = &written;
+  }
+  std::set<std::string> recorded;
   for (const auto& [name, value] : dataSetOf(values)) {
     const auto read = read_.find(name);
-    if (read == read_.end()) {
-      changes.push_back({name, std::nullopt, 0, value, std::nullopt, std::nullopt});
-    } else if (read->second.value != value) {
-      changes.push_back(
-          {name, read->second.value, read->second.rowVersion, value, std::nullopt, std::nullopt});
+    ParameterChange change{name, std::nullopt, 0, value, std::nullopt, std::nullopt};
+    if (read != read_.end()) {
+      if (read->second.value == value) continue;
+      change.baseValue = read->second.value;
+      change.baseVersion = read->second.rowVersion;
     }
+    if (const auto it = sent.find(name); it != sent.end()) {
+      change.command = it->second->command;
+      change.answer = it->second->answer;
+      recorded.insert(name);
+    }
+    write.changes.push_back(std::move(change));
   }
-  if (changes.empty()) return;
-  store_->writeDataSet(tag_, changes, source, kStateEditedOffline);
+  for (const DeviceWrite& written : writes) {
+    if (written.parameter && recorded.count(*written.parameter)) continue;
+    write.deviceWrites.push_back(
+        {written.parameter, storedText(written.value), written.command, written.answer});
+  }
+  for (const auto& [name, parameter] : read_) {
+    const bool edited = settings.edited.count(name) != 0;
+    if (edited != parameter.edited) write.marks.emplace_back(name, edited);
+  }
+  for (const std::string& name : settings.edited) {
+    if (!read_.count(name)) write.marks.emplace_back(name, true);
+  }
+  if (contact && contact->state) {
+    write.state = contact->state;
+  } else if (!settings.edited.empty() && (!write.changes.empty() || !write.marks.empty())) {
+    write.state = kStateEditedOffline;
+  }
+  // The times say when the device was last reached with a transfer.
+  const bool reached = contact && contact->state != kStateUnreachable;
+  write.uploaded = reached && contact->kind == DeviceContact::Kind::Upload;
+  write.downloaded = reached && contact->kind == DeviceContact::Kind::Download;
+  if (!contact && write.changes.empty() && write.marks.empty()) return;
+  store_->writeDataSet(tag_, write, source);
   // What was written is what the next save compares with.
-  read_.clear();
-  store_->readDataSet(
-      tag_, [this](const StoredParameter& parameter) { read_[parameter.name] = parameter; });
+  reread();
 }
 
 }  // namespace host::plant

@@ -8,6 +8,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 
 #include "host/core/data_set_store.h"
 #include "host/core/plant/plant_store.h"
@@ -19,11 +20,13 @@ class PlantDeviceDataSet final : public DataSetStore {
   PlantDeviceDataSet(std::unique_ptr<PlantStore> store, std::string tag);
 
   HostSettings load(Session& session) override;
-  void save(const ValueStore& values, const HostSettings& settings,
-            const std::string& source) override;
+  void save(const ValueStore& values, const HostSettings& settings, const std::string& source,
+            const DeviceContact* contact = nullptr) override;
   std::optional<BusPlace> busPlace() const override { return place_; }
 
  private:
+  void reread();
+
   std::unique_ptr<PlantStore> store_;
   std::string tag_;
   std::map<std::string, StoredParameter> read_;  // by UTF-8 name, as loaded

@@ -33,7 +33,8 @@ extern const char* const kListDevices;
 extern const char* const kListDevicesOfSegment;
 extern const char* const kListWidths;
 extern const char* const kListWidthsOfSegment;
-extern const char* const kTouchDevice;  // id, state
+// id, then state, last upload and last download, each kept when NULL.
+extern const char* const kRecordContact;
 extern const char* const kDeleteDevice;
 
 // A device's data set.
@@ -41,6 +42,7 @@ extern const char* const kInsertParameter;
 extern const char* const kSelectParameters;
 extern const char* const kSelectParameter;
 extern const char* const kUpdateParameter;  // id, name, value, the row version read
+extern const char* const kSetEdited;        // id, name, 1 or 0
 
 // History: appended, never changed.
 extern const char* const kInsertHistory;

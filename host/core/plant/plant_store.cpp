@@ -245,17 +245,25 @@ void PlantStore::readDataSet(const std::string& tag,
   SqlTransaction transaction(*connection_, SqlTransaction::Read);
   const long long id = deviceId(tag);
   connection_->query(sql::kSelectParameters, {id}, [&onParameter](const SqlRow& row) {
-    onParameter({row.text(0), row.text(1), row.integer(2)});
+    onParameter({row.text(0), row.text(1), row.integer(2), row.integer(3) != 0});
   });
   transaction.commit();
 }
 
 void PlantStore::writeDataSet(const std::string& tag, const std::vector<ParameterChange>& changes,
                               const std::string& source, const std::string& state) {
+  DataSetWrite write;
+  write.changes = changes;
+  write.state = state;
+  writeDataSet(tag, write, source);
+}
+
+void PlantStore::writeDataSet(const std::string& tag, const DataSetWrite& write,
+                              const std::string& source) {
   SqlTransaction transaction(*connection_, SqlTransaction::Write);
   const long long id = deviceId(tag);
   const std::string at = utcNow();
-  for (const ParameterChange& change : changes) {
+  for (const ParameterChange& change : write.changes) {
     const bool fresh = change.baseVersion == 0;
     long long written = 0;
     if (fresh) {
@@ -285,7 +293,16 @@ void PlantStore::writeDataSet(const std::string& tag, const std::vector<Paramete
     appendHistory(at, tag, change.name, change.baseValue, change.newValue, source, change.command,
                   change.answer);
   }
-  connection_->execute(sql::kTouchDevice, {id, state});
+  for (const auto& [name, edited] : write.marks) {
+    connection_->execute(sql::kSetEdited, {id, name, edited ? 1 : 0});
+  }
+  for (const DeviceWriteRecord& sent : write.deviceWrites) {
+    appendHistory(at, tag, sent.parameter, std::nullopt, sent.value, source, sent.command,
+                  sent.answer);
+  }
+  connection_->execute(sql::kRecordContact,
+                       {id, optionalText(write.state), write.uploaded ? SqlValue(at) : SqlValue(),
+                        write.downloaded ? SqlValue(at) : SqlValue()});
   transaction.commit();
 }
 

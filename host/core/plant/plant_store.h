@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "host/core/device_contact.h"
 #include "host/core/errors.h"
 #include "host/core/plant/sql_connection.h"
 
@@ -25,8 +26,9 @@ namespace host::plant {
 
 inline constexpr int kHighestAddress = 126;
 
-// What `plant list` shows of a device before any upload or download.
-inline constexpr char kStateEditedOffline[] = "edited offline";
+// The device states (device_contact.h) under the plant's names too.
+using host::kStateEditedOffline;
+using host::kStateInSync;
 
 struct PlantDevice {
   std::string tag;
@@ -53,6 +55,7 @@ struct StoredParameter {
   std::string name;
   std::string value;
   long long rowVersion = 0;
+  bool edited = false;  // edited in the data set, not yet written to the device
 };
 
 // A change of one parameter, made from what was read: the value and row
@@ -64,6 +67,29 @@ struct ParameterChange {
   std::string newValue;
   std::optional<std::string> command;  // a device write: the command sent
   std::optional<std::string> answer;   // and the device's answer
+};
+
+// A write sent to the device, on record with the command and its answer.
+struct DeviceWriteRecord {
+  std::optional<std::string> parameter;
+  std::optional<std::string> value;  // what was sent (one-key JSON text)
+  std::string command;
+  std::string answer;
+};
+
+// Everything one command changes in a device's data set and record, written
+// at once or not at all.
+struct DataSetWrite {
+  std::vector<ParameterChange> changes;
+  // Edited marks set (true) or cleared (false); a mark is no value and has
+  // no row version: the last word on it counts.
+  std::vector<std::pair<std::string, bool>> marks;
+  // Device writes that changed no value of the data set (a download): one
+  // history row each.
+  std::vector<DeviceWriteRecord> deviceWrites;
+  std::optional<std::string> state;  // none: as it was
+  bool uploaded = false;             // last upload and last download: now
+  bool downloaded = false;
 };
 
 struct HistoryRow {
@@ -143,6 +169,7 @@ class PlantStore {
   // naming the value now stored and who stored it.
   void writeDataSet(const std::string& tag, const std::vector<ParameterChange>& changes,
                     const std::string& source, const std::string& state);
+  void writeDataSet(const std::string& tag, const DataSetWrite& write, const std::string& source);
 
   // The history, oldest first; `since` an ISO 8601 UTC time or date.
   void history(const std::optional<std::string>& tag, const std::optional<std::string>& since,
