@@ -11,6 +11,7 @@
 #include "host/cli/device_command.h"
 #include "host/core/atomic_file.h"
 #include "host/core/device_access.h"
+#include "host/core/device_contact.h"
 #include "host/core/human_output.h"
 #include "host/core/json_output.h"
 #include "host/core/local_device.h"
@@ -117,6 +118,9 @@ int runRun(CommandContext& ctx) {
   LocalDevice device = openLocalDevice(ctx);
   prepareValues(ctx, device);
   DeviceAccess access(session, device.channel());
+  // What the method sends to the device goes on record (a plant device).
+  std::vector<CommandOutcome> commands;
+  access.observe([&commands](const CommandOutcome& outcome) { commands.push_back(outcome); });
   const std::map<std::string, std::string> edits = checkedEdits(session, ctx.options.language);
 
   // Answers given on the command line win; otherwise a person at a
@@ -145,6 +149,8 @@ int runRun(CommandContext& ctx) {
 
   if (!options.stateFile.empty()) saveState(options.stateFile, session.values(), device.memory());
   device.save();
+  if (ctx.dataSet)
+    ctx.dataSet->recordDeviceWrites(deviceWritesOf(session, commands), "run " + options.method);
 
   if (ctx.options.json) {
     nlohmann::json values = nlohmann::json::object();

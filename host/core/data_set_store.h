@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "host/core/device_contact.h"
 #include "host/core/host_items.h"
@@ -35,6 +36,13 @@ class DataSetStore {
   // The device's segment and address, for a data set that knows them (after
   // load).
   virtual std::optional<BusPlace> busPlace() const { return std::nullopt; }
+  // Puts on record the writes a command sent to the device without changing
+  // the data set (a method's); a store that keeps no record ignores them.
+  virtual void recordDeviceWrites(const std::vector<DeviceWrite>& writes,
+                                  const std::string& source) {
+    (void)writes;
+    (void)source;
+  }
 };
 
 }  // namespace host

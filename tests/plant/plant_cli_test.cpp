@@ -111,6 +111,28 @@ TEST_P(PlantCliTest, RefusesBadInputInOneLineWithStatusTwo) {
   EXPECT_EQ(json::parse(plant("--json plant list").out).size(), 1u);
 }
 
+// A method's writes to the device are on record; the data set stays as it
+// was.
+TEST_P(PlantCliTest, AMethodsDeviceWritesAreOnRecord) {
+  ASSERT_EQ(plant("plant add LS-1 --segment 1 --address 5").status, 0);
+  const shell_run::Result run =
+      plant("--user bob --tag LS-1 --bus bus run method_phys_factory_reset_params");
+  ASSERT_EQ(run.status, 0) << run.err;
+  const json rows = json::parse(plant("--json plant history LS-1").out);
+  const auto write = std::find_if(rows.begin(), rows.end(), [](const json& row) {
+    return row["source"] == "run method_phys_factory_reset_params";
+  });
+  ASSERT_NE(write, rows.end()) << rows.dump(1);
+  EXPECT_EQ((*write)["parameter"], "phys_factory_reset");
+  EXPECT_EQ((*write)["new"], json({{"int", 1}}));
+  EXPECT_EQ((*write)["command"], "write_phys_factory_reset");
+  EXPECT_EQ((*write)["answer"], "ok");
+  EXPECT_EQ((*write)["user"], "bob");
+  const shell_run::Result shown = plant("--json --tag LS-1 show phys_factory_reset");
+  ASSERT_EQ(shown.status, 0) << shown.err;
+  EXPECT_EQ(json::parse(shown.out)[0]["value"], json({{"int", 0}}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, PlantCliTest, ::testing::Values(Engine::Sqlite, Engine::Postgres),
                          [](const auto& info) {
                            return info.param == Engine::Sqlite ? "Sqlite" : "Postgres";

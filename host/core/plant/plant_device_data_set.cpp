@@ -54,6 +54,18 @@ HostSettings PlantDeviceDataSet::load(Session& session) {
   return settings;
 }
 
+void PlantDeviceDataSet::recordDeviceWrites(const std::vector<DeviceWrite>& writes,
+                                            const std::string& source) {
+  if (writes.empty()) return;
+  DataSetWrite write;
+  for (const DeviceWrite& written : writes) {
+    write.deviceWrites.push_back(
+        {written.parameter, storedText(written.value), written.command, written.answer});
+  }
+  store_->writeDataSet(tag_, write, source);
+  reread();
+}
+
 void PlantDeviceDataSet::save(const ValueStore& values, const HostSettings& settings,
                               const std::string& source, const DeviceContact* contact) {
   DataSetWrite write;

@@ -23,6 +23,8 @@ class PlantDeviceDataSet final : public DataSetStore {
   void save(const ValueStore& values, const HostSettings& settings, const std::string& source,
             const DeviceContact* contact = nullptr) override;
   std::optional<BusPlace> busPlace() const override { return place_; }
+  void recordDeviceWrites(const std::vector<DeviceWrite>& writes,
+                          const std::string& source) override;
 
  private:
   void reread();
