@@ -47,7 +47,7 @@ TEST(PlantDbLibraryTest, PlantCommandWithoutAWorkingLibraryFailsInOneLine) {
     for (const fs::directory_entry& entry : fs::directory_iterator(build)) {
       const fs::path name = entry.path().filename();
       if (entry.is_regular_file() && name.extension() == ".so" && name != "ddhost_plant_db.so") {
-        fs::copy_file(entry.path(), folder / name);
+        fs::create_symlink(entry.path(), folder / name);
       }
     }
     const std::string library = (folder / "ddhost_plant_db.so").string();
@@ -61,6 +61,8 @@ TEST(PlantDbLibraryTest, PlantCommandWithoutAWorkingLibraryFailsInOneLine) {
     EXPECT_EQ(run.status, 1) << c.error;
     EXPECT_EQ(run.err, "ddhost: " + expected + "\n");
     EXPECT_FALSE(fs::exists(folder / "plant.db")) << c.error;
+    // The other commands do not need the library.
+    EXPECT_EQ(shell_run::capture("./ddhost info", {.directory = folder.string()}).status, 0);
   }
 }
 
