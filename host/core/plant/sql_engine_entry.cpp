@@ -2,6 +2,8 @@
 // host but the connections: SqlError and SqlConnection are defined in their
 // header, so it needs no symbol of the program that loads it (ddhost or a
 // test).
+#include <type_traits>
+
 #include "host/core/plant/sql_engine_library.h"
 
 extern "C" __attribute__((visibility("default"))) host::plant::SqlConnection* ddhostOpenSqlEngine(
