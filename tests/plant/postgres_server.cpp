@@ -97,7 +97,7 @@ std::string PostgresServer::url(const std::string& database) const {
 
 std::string PostgresServer::freshDatabaseUrl() {
   const std::string name = "plant_" + std::to_string(++databases_);
-  host::plant::openPostgres(url("postgres"))->executeScript("CREATE DATABASE " + name);
+  host::plant::openSqlConnection(url("postgres"))->executeScript("CREATE DATABASE " + name);
   return url(name);
 }
 

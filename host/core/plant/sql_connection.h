@@ -72,10 +72,13 @@ class SqlConnection {
 
 // A file name opens (or creates) a SQLite database; a postgresql:// or
 // postgres:// URL connects to PostgreSQL. std::runtime_error with one line
-// when the database cannot be opened.
+// when the database cannot be opened, or when the engines' library
+// (ddhost_plant_db.so beside the program) cannot be loaded.
 std::unique_ptr<SqlConnection> openSqlConnection(const std::string& where);
 bool isPostgresUrl(const std::string& where);
 
+// The engines themselves, in ddhost_plant_db.so (sql_engine_library.h):
+// only that library calls them.
 std::unique_ptr<SqlConnection> openSqlite(const std::string& path);
 std::unique_ptr<SqlConnection> openPostgres(const std::string& url);
 

@@ -152,13 +152,4 @@ std::unique_ptr<SqlConnection> openSqlite(const std::string& path) {
   return std::make_unique<SqliteConnection>(path);
 }
 
-bool isPostgresUrl(const std::string& where) {
-  return where.rfind("postgresql://", 0) == 0 || where.rfind("postgres://", 0) == 0;
-}
-
-std::unique_ptr<SqlConnection> openSqlConnection(const std::string& where) {
-  if (isPostgresUrl(where)) return openPostgres(where);
-  return openSqlite(where);
-}
-
 }  // namespace host::plant
