@@ -42,16 +42,23 @@ int runServe(CommandContext& ctx) {
   const auto serve = reinterpret_cast<web::ServeFn>(library->symbol(web::kServeEntryName));
   if (serve == nullptr) throw std::runtime_error("the web server " + path + " has no entry");
   return serve({ctx.session, ctx.settings, ctx.options.projectFile, ctx.options.deviceFile,
-                ctx.options.language, address, port});
+                ctx.options.language, address, port, ctx.options.plant, ctx.options.user});
 }
 
-const CommandRegistrar registrar{
-    {"serve", "the device's user interface in a browser",
-     [](CLI::App& sub) {
-       sub.add_option("--listen", listen,
-                      "HOST:PORT to listen on (default 127.0.0.1:8765; 0 picks a free port)");
-     },
-     runServe, false, true}};
+const CommandRegistrar registrar{[] {
+  HostCommand command{"serve",
+                      "the device's user interface in a browser (with --plant DB: the plant view)",
+                      [](CLI::App& sub) {
+                        sub.add_option(
+                            "--listen", listen,
+                            "HOST:PORT to listen on (default 127.0.0.1:8765; 0 picks a free port)");
+                      },
+                      runServe,
+                      false,
+                      true};
+  command.showsPlant = true;
+  return command;
+}()};
 
 }  // namespace
 }  // namespace host

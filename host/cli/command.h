@@ -82,6 +82,8 @@ struct HostCommand {
   bool longRunning = false;
   // Works on the plant database (--plant) rather than a project file.
   bool usesPlant = false;
+  // With --plant DB and no --tag, shows the plant rather than a device.
+  bool showsPlant = false;
 };
 
 std::vector<HostCommand>& commandRegistry();

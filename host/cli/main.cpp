@@ -82,7 +82,7 @@ int runCommand(const HostCommand& command, GlobalOptions& options) {
   // A plant device's data set in place of a project file.
   const bool onPlantDevice = !command.usesPlant && !options.tag.empty();
   if (!options.tag.empty() && options.plant.empty()) throw UsageError("--tag needs --plant DB");
-  if (!options.plant.empty() && !command.usesPlant && options.tag.empty()) {
+  if (!options.plant.empty() && !command.usesPlant && !command.showsPlant && options.tag.empty()) {
     throw UsageError("--plant DB with " + command.name + " needs --tag TAG");
   }
   if (!options.bus.empty() && !options.deviceFile.empty()) {

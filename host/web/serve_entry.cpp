@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <iostream>
 
+#include "host/core/plant/plant_store.h"
 #include "host/web/web_server.h"
 
 extern "C" __attribute__((visibility("default"))) int ddhostServe(
@@ -29,8 +30,14 @@ extern "C" __attribute__((visibility("default"))) int ddhostServe(
     }
   }
 
-  WebHost host(request.session, request.settings, {request.projectFile, request.deviceFile});
   ServerOptions serverOptions;
+  if (!request.plant.empty()) {
+    // A plant that cannot be opened is one line now, not an error on every page.
+    const std::string user = request.user.empty() ? "plant view" : request.user;
+    host::plant::PlantStore::open(request.plant, user);
+    serverOptions.plant = PlantSource{request.plant, user};
+  }
+  WebHost host(request.session, request.settings, {request.projectFile, request.deviceFile});
   serverOptions.host = request.address;
   serverOptions.port = request.port;
   serverOptions.language = request.language;

@@ -18,6 +18,8 @@ struct ServeRequest {
   std::string language;
   std::string address;
   int port = 0;
+  std::string plant;  // a plant database: its plant view, no device page
+  std::string user;   // who asks (--user)
 };
 
 // Serves until SIGINT or SIGTERM, then ends the running job and saves.

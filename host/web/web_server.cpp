@@ -143,7 +143,8 @@ std::string WebServer::languageOf(const std::string& requested) const {
 std::string WebServer::url() const {
   const bool v6 = options_.host.find(':') != std::string::npos;
   const std::string host = v6 ? "[" + options_.host + "]" : options_.host;
-  return "http://" + host + ":" + std::to_string(port_) + "/?token=" + options_.token;
+  const std::string page = options_.plant ? "/plant.html" : "/";
+  return "http://" + host + ":" + std::to_string(port_) + page + "?token=" + options_.token;
 }
 
 json WebServer::identity(const std::string& language) {
@@ -184,8 +185,52 @@ json WebServer::identity(const std::string& language) {
   return out;
 }
 
+// Whole numbers of the address: none when not given, UsageError when not one.
+std::optional<long long> wholeNumberParam(const HttpRequest& request, const std::string& name) {
+  if (!request.hasParam(name) || request.param(name).empty()) return std::nullopt;
+  const std::string text = request.param(name);
+  size_t used = 0;
+  long long number = 0;
+  try {
+    number = std::stoll(text, &used);
+  } catch (const std::exception&) {
+    used = 0;
+  }
+  if (used != text.size() || !std::isdigit(static_cast<unsigned char>(text.front())))
+    throw UsageError(name + " takes a whole number, got '" + text + "'");
+  return number;
+}
+
+std::optional<std::string> textParam(const HttpRequest& request, const std::string& name) {
+  if (!request.hasParam(name) || request.param(name).empty()) return std::nullopt;
+  return request.param(name);
+}
+
+void WebServer::plantRoutes() {
+  HttpServer& s = *server_;
+  const PlantSource plant = *options_.plant;
+  s.route("GET", "/api/plant/devices", HttpServer::Lane::kSession,
+          guarded([plant](const HttpRequest& r, HttpResponse& w) {
+            sendJson(w, plantDevicesJson(plant, textParam(r, "segment"), textParam(r, "state")));
+          }));
+  s.route("GET", R"(/api/plant/history/([^/]+))", HttpServer::Lane::kSession,
+          guarded([plant](const HttpRequest& r, HttpResponse& w) {
+            const long long limit = wholeNumberParam(r, "limit").value_or(kHistoryPageRows);
+            const int rows = static_cast<int>(std::min<long long>(limit, kMostHistoryPageRows + 1));
+            sendJson(w, plantHistoryJson(plant, r.matches[1], wholeNumberParam(r, "before"), rows));
+          }));
+  // The page: the plant view in place of a device's page.
+  s.route("GET", "/", HttpServer::Lane::kQuick, [](const HttpRequest&, HttpResponse& w) {
+    const EmbeddedAsset* asset = findAsset("/plant.html");
+    w.setHeader("Cache-Control", "no-store");
+    w.setContent(std::string(reinterpret_cast<const char*>(asset->data), asset->size),
+                 std::string(asset->contentType));
+  });
+}
+
 void WebServer::routes() {
   HttpServer& s = *server_;
+  if (options_.plant) plantRoutes();
   using Lane = HttpServer::Lane;
   const auto lang = [this](const HttpRequest& r) { return languageOf(r.param("lang")); };
   const auto get = [&s](const std::string& path, Lane lane, HttpHandler handler) {
@@ -388,7 +433,8 @@ void WebServer::routes() {
     const std::string path = r.path == "/" ? "/index.html" : r.path;
     const EmbeddedAsset* asset = findAsset(path);
     if (asset == nullptr) return sendError(w, 404, "no such file");
-    w.setHeader("Cache-Control", path == "/index.html" ? "no-store" : "no-cache");
+    const bool opened = path == "/index.html" || path == "/plant.html";
+    w.setHeader("Cache-Control", opened ? "no-store" : "no-cache");
     w.setContent(std::string(reinterpret_cast<const char*>(asset->data), asset->size),
                  std::string(asset->contentType));
   });
@@ -430,6 +476,13 @@ int WebServer::start() {
     const std::string given = r.hasHeader(kTokenHeader) ? r.header(kTokenHeader) : r.param("token");
     if (api && !sameToken(given, options_.token)) {
       sendError(w, 403, "missing or wrong session token");
+      return true;
+    }
+    // A plant server has no device behind the device's routes.
+    const bool plantOnly =
+        options_.plant && api && r.path.rfind("/api/plant/", 0) != 0 && r.path != "/api/language";
+    if (plantOnly) {
+      sendError(w, 404, "this server shows a plant; a device's page needs --tag TAG");
       return true;
     }
     bool readable = isValidUtf8(r.path);

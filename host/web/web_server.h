@@ -12,6 +12,7 @@
 
 #include "host/web/http_server.h"
 #include "host/web/web_host.h"
+#include "host/web/web_plant.h"
 
 namespace host::web {
 
@@ -22,6 +23,8 @@ struct ServerOptions {
   std::string language = "en";
   size_t maxBody = 64 * 1024;
   size_t maxConnections = 0;  // 0: what the file limit allows (HttpLimits)
+  // A plant: the server shows the plant view (read-only) and no device page.
+  std::optional<PlantSource> plant;
 };
 
 class WebServer {
@@ -43,6 +46,7 @@ class WebServer {
 
  private:
   void routes();
+  void plantRoutes();
   // Wakes the parked long polls whenever the job state changes.
   void watchJobState();
   std::string languageOf(const std::string& requested) const;

@@ -107,6 +107,7 @@ const char* const kSelectDeviceByTag = DEVICE_COLUMNS "WHERE tag = $1";
 const char* const kSelectTagAt = "SELECT tag FROM devices WHERE segment = $1 AND address = $2";
 const char* const kListDevices = DEVICE_COLUMNS "ORDER BY segment, address";
 const char* const kListDevicesOfSegment = DEVICE_COLUMNS "WHERE segment = $1 ORDER BY address";
+const char* const kListSegments = "SELECT DISTINCT segment FROM devices ORDER BY segment";
 const char* const kListWidths =
     "SELECT count(*), max(length(tag)), max(length(segment)), max(length(module_version)) "
     "FROM devices";
@@ -148,6 +149,11 @@ std::string historyQuery(bool byTag, bool since) {
   if (byTag) text += " WHERE tag = $1";
   if (since) text += byTag ? " AND at >= $2" : " WHERE at >= $1";
   return text + " ORDER BY id";
+}
+
+std::string recentHistoryQuery() {
+  return "SELECT id, at, user_name, tag, parameter, old_value, new_value, source, command, answer "
+         "FROM history WHERE tag = $1 AND id < $2 ORDER BY id DESC LIMIT $3";
 }
 
 }  // namespace host::plant::sql

@@ -31,6 +31,7 @@ extern const char* const kSelectDeviceByTag;
 extern const char* const kSelectTagAt;  // segment, address
 extern const char* const kListDevices;
 extern const char* const kListDevicesOfSegment;
+extern const char* const kListSegments;
 extern const char* const kListWidths;
 extern const char* const kListWidthsOfSegment;
 // id, then state, last upload and last download, each kept when NULL.
@@ -50,5 +51,7 @@ extern const char* const kLastChangeOf;  // tag, parameter
 // The history query, oldest first; its parameters are the tag (when
 // byTag) and then the earliest time (when since).
 std::string historyQuery(bool byTag, bool since);
+// One device's rows before an id, newest first, at most a number of them.
+std::string recentHistoryQuery();
 
 }  // namespace host::plant::sql

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <limits>
 #include <regex>
 
 #include "host/core/plant/plant_sql.h"
@@ -35,6 +36,21 @@ SqlValue optionalText(const std::optional<std::string>& text) {
 std::optional<std::string> optionalColumn(const SqlRow& row, int column) {
   if (row.isNull(column)) return std::nullopt;
   return row.text(column);
+}
+
+HistoryRow historyRowOf(const SqlRow& row) {
+  HistoryRow entry;
+  entry.id = row.integer(0);
+  entry.at = row.text(1);
+  entry.user = row.text(2);
+  entry.tag = row.text(3);
+  entry.parameter = optionalColumn(row, 4);
+  entry.oldValue = optionalColumn(row, 5);
+  entry.newValue = optionalColumn(row, 6);
+  entry.source = row.text(7);
+  entry.command = optionalColumn(row, 8);
+  entry.answer = optionalColumn(row, 9);
+  return entry;
 }
 
 }  // namespace
@@ -222,6 +238,13 @@ void PlantStore::listDevices(const std::optional<std::string>& segment,
   }
 }
 
+std::vector<std::string> PlantStore::segments() {
+  std::vector<std::string> found;
+  connection_->query(sql::kListSegments, {},
+                     [&found](const SqlRow& row) { found.push_back(row.text(0)); });
+  return found;
+}
+
 ListWidths PlantStore::listWidths(const std::optional<std::string>& segment) {
   ListWidths widths;
   const auto take = [&widths](const SqlRow& row) {
@@ -313,20 +336,14 @@ void PlantStore::history(const std::optional<std::string>& tag,
   if (tag) params.emplace_back(*tag);
   if (since) params.emplace_back(*since);
   connection_->query(sql::historyQuery(tag.has_value(), since.has_value()), params,
-                     [&onRow](const SqlRow& row) {
-                       HistoryRow entry;
-                       entry.id = row.integer(0);
-                       entry.at = row.text(1);
-                       entry.user = row.text(2);
-                       entry.tag = row.text(3);
-                       entry.parameter = optionalColumn(row, 4);
-                       entry.oldValue = optionalColumn(row, 5);
-                       entry.newValue = optionalColumn(row, 6);
-                       entry.source = row.text(7);
-                       entry.command = optionalColumn(row, 8);
-                       entry.answer = optionalColumn(row, 9);
-                       onRow(entry);
-                     });
+                     [&onRow](const SqlRow& row) { onRow(historyRowOf(row)); });
+}
+
+void PlantStore::recentHistory(const std::string& tag, std::optional<long long> beforeId, int limit,
+                               const std::function<void(const HistoryRow&)>& onRow) {
+  const long long before = beforeId.value_or(std::numeric_limits<long long>::max());
+  connection_->query(sql::recentHistoryQuery(), {tag, before, static_cast<long long>(limit)},
+                     [&onRow](const SqlRow& row) { onRow(historyRowOf(row)); });
 }
 
 }  // namespace host::plant

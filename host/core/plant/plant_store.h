@@ -159,6 +159,8 @@ class PlantStore {
   void listDevices(const std::optional<std::string>& segment,
                    const std::function<void(const PlantDevice&)>& onDevice);
   ListWidths listWidths(const std::optional<std::string>& segment);
+  // The segments that have devices, in order.
+  std::vector<std::string> segments();
 
   // The device's data set in name order, one parameter at a time.
   // UsageError for an unknown tag.
@@ -174,6 +176,11 @@ class PlantStore {
   // The history, oldest first; `since` an ISO 8601 UTC time or date.
   void history(const std::optional<std::string>& tag, const std::optional<std::string>& since,
                const std::function<void(const HistoryRow&)>& onRow);
+  // One device's history newest first: at most `limit` rows with an id
+  // below `beforeId` (none: from the newest on). A page of it, for a view
+  // that shows the recent changes first and older ones on request.
+  void recentHistory(const std::string& tag, std::optional<long long> beforeId, int limit,
+                     const std::function<void(const HistoryRow&)>& onRow);
 
  private:
   void migrate();

@@ -5,6 +5,15 @@
 // "Messstelle", "Repère", "Sigla", "Etiqueta").
 const words = {
   de: {
+    // The plant view.
+    Plant: 'Anlage', Segment: 'Segment', State: 'Zustand', Reload: 'Neu laden', 'Older changes': 'Ältere Änderungen',
+    Tag: 'Messstelle', Address: 'Adresse', Module: 'Modul', 'Last upload': 'Zuletzt vom Gerät geladen',
+    'Last download': 'Zuletzt zum Gerät geladen', When: 'Zeitpunkt', User: 'Benutzer', 'Old value': 'Alter Wert',
+    'New value': 'Neuer Wert', Source: 'Quelle', 'Device answer': 'Antwort des Geräts', all: 'alle',
+    '1 device': '1 Gerät', '{0} devices': '{0} Geräte', 'no devices': 'keine Geräte', 'History of {0}': 'Historie von {0}',
+    never: 'nie', 'device removed': 'Gerät entfernt', 'the device': 'das Gerät', 'no answer': 'keine Antwort',
+    'in sync': 'abgeglichen', 'edited offline': 'offline bearbeitet', differs: 'abweichend', unreachable: 'nicht erreichbar',
+    locked: 'verriegelt',
     OK: 'Weiter',
     '“{0}” cannot start while another method or transfer runs; start it again once that has ended.': '„{0}“ kann nicht starten, solange eine andere Prozedur oder Übertragung läuft; starten Sie sie erneut, wenn diese beendet ist.',
     '“{0}” could not start: {1}': '„{0}“ konnte nicht starten: {1}',
@@ -58,6 +67,15 @@ const words = {
       'ddhost hat abgelehnt: {0}. Öffnen Sie die Adresse, die ddhost serve ausgegeben hat.',
   },
   fr: {
+    // The plant view.
+    Plant: 'Installation', Segment: 'Segment', State: 'État', Reload: 'Recharger', 'Older changes': 'Modifications plus anciennes',
+    Tag: 'Repère', Address: 'Adresse', Module: 'Module', 'Last upload': 'Dernier chargement depuis l’appareil',
+    'Last download': 'Dernier chargement vers l’appareil', When: 'Moment', User: 'Utilisateur', 'Old value': 'Ancienne valeur',
+    'New value': 'Nouvelle valeur', Source: 'Origine', 'Device answer': 'Réponse de l’appareil', all: 'tous',
+    '1 device': '1 appareil', '{0} devices': '{0} appareils', 'no devices': 'aucun appareil', 'History of {0}': 'Historique de {0}',
+    never: 'jamais', 'device removed': 'appareil retiré', 'the device': 'l’appareil', 'no answer': 'pas de réponse',
+    'in sync': 'synchronisé', 'edited offline': 'modifié hors ligne', differs: 'différent', unreachable: 'injoignable',
+    locked: 'verrouillé',
     OK: 'Continuer',
     '“{0}” cannot start while another method or transfer runs; start it again once that has ended.': '« {0} » ne peut pas démarrer pendant qu’une autre procédure ou un autre transfert est en cours ; relancez-la une fois celui-ci terminé.',
     '“{0}” could not start: {1}': '« {0} » n’a pas pu démarrer : {1}',
@@ -111,6 +129,15 @@ const words = {
       'ddhost a refusé : {0}. Ouvrez l’adresse affichée par ddhost serve.',
   },
   it: {
+    // The plant view.
+    Plant: 'Impianto', Segment: 'Segmento', State: 'Stato', Reload: 'Ricarica', 'Older changes': 'Modifiche precedenti',
+    Tag: 'Sigla', Address: 'Indirizzo', Module: 'Modulo', 'Last upload': 'Ultimo caricamento dal dispositivo',
+    'Last download': 'Ultimo caricamento nel dispositivo', When: 'Momento', User: 'Utente', 'Old value': 'Valore precedente',
+    'New value': 'Nuovo valore', Source: 'Origine', 'Device answer': 'Risposta del dispositivo', all: 'tutti',
+    '1 device': '1 dispositivo', '{0} devices': '{0} dispositivi', 'no devices': 'nessun dispositivo', 'History of {0}': 'Cronologia di {0}',
+    never: 'mai', 'device removed': 'dispositivo rimosso', 'the device': 'il dispositivo', 'no answer': 'nessuna risposta',
+    'in sync': 'allineato', 'edited offline': 'modificato offline', differs: 'diverso', unreachable: 'non raggiungibile',
+    locked: 'bloccato',
     OK: 'Continua',
     '“{0}” cannot start while another method or transfer runs; start it again once that has ended.': '«{0}» non può avviarsi mentre è in corso un’altra procedura o un altro trasferimento; avviarla di nuovo quando è terminato.',
     '“{0}” could not start: {1}': 'Impossibile avviare «{0}»: {1}',
@@ -164,6 +191,15 @@ const words = {
       'ddhost ha rifiutato: {0}. Aprire l’indirizzo indicato da ddhost serve.',
   },
   es: {
+    // The plant view.
+    Plant: 'Planta', Segment: 'Segmento', State: 'Estado', Reload: 'Recargar', 'Older changes': 'Cambios anteriores',
+    Tag: 'Etiqueta', Address: 'Dirección', Module: 'Módulo', 'Last upload': 'Última carga desde el equipo',
+    'Last download': 'Última carga al equipo', When: 'Momento', User: 'Usuario', 'Old value': 'Valor anterior',
+    'New value': 'Valor nuevo', Source: 'Origen', 'Device answer': 'Respuesta del equipo', all: 'todos',
+    '1 device': '1 equipo', '{0} devices': '{0} equipos', 'no devices': 'ningún equipo', 'History of {0}': 'Historial de {0}',
+    never: 'nunca', 'device removed': 'equipo retirado', 'the device': 'el equipo', 'no answer': 'sin respuesta',
+    'in sync': 'sincronizado', 'edited offline': 'editado sin conexión', differs: 'difiere', unreachable: 'inaccesible',
+    locked: 'bloqueado',
     OK: 'Continuar',
     '“{0}” cannot start while another method or transfer runs; start it again once that has ended.': '«{0}» no puede iniciarse mientras se ejecuta otro procedimiento o transferencia; vuelva a iniciarlo cuando haya terminado.',
     '“{0}” could not start: {1}': 'No se pudo iniciar «{0}»: {1}',
