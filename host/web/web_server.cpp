@@ -213,7 +213,7 @@ void WebServer::plantRoutes() {
           guarded([plant](const HttpRequest& r, HttpResponse& w) {
             sendJson(w, plantDevicesJson(plant, textParam(r, "segment"), textParam(r, "state")));
           }));
-  s.route("GET", R"(/api/plant/history/([^/]+))", HttpServer::Lane::kSession,
+  s.route("GET", R"(/api/plant/history/(.+))", HttpServer::Lane::kSession,
           guarded([plant](const HttpRequest& r, HttpResponse& w) {
             const long long limit = wholeNumberParam(r, "limit").value_or(kHistoryPageRows);
             const int rows = static_cast<int>(std::min<long long>(limit, kMostHistoryPageRows + 1));

@@ -37,6 +37,7 @@ class ServerFixture : public ::testing::Test {
                                                 host::web::WebHost::Files{project, deviceFile});
     host::web::ServerOptions options;
     options.token = "test-token-0123456789";
+    options.plant = plant;
     server = std::make_unique<host::web::WebServer>(*host, *session, options);
     port = server->start();
     client = std::make_unique<httplib::Client>("127.0.0.1", port);
@@ -78,8 +79,9 @@ class ServerFixture : public ::testing::Test {
   }
 
   host::Trace trace;
-  std::string project;     // set before SetUp for a server on a project file
-  std::string deviceFile;  // likewise for a device file
+  std::string project;                          // set before SetUp for a server on a project file
+  std::string deviceFile;                       // likewise for a device file
+  std::optional<host::web::PlantSource> plant;  // likewise for the plant view
   std::unique_ptr<host::Session> session;
   std::unique_ptr<host::web::WebHost> host;
   std::unique_ptr<host::web::WebServer> server;

@@ -1,0 +1,181 @@
+// The plant view's routes of `ddhost --plant DB serve` over a SQLite plant:
+// what they answer, what they refuse, and that every answer reads the plant
+// anew.
+#include <gtest/gtest.h>
+
+#include "host/core/device_contact.h"
+#include "host/core/plant/plant_store.h"
+#include "tests/support/identity_temp_dir.h"
+#include "tests/support/web_server_fixture.h"
+
+namespace {
+
+using host::plant::PlantStore;
+using web_test::json;
+using web_test::Reply;
+
+class PlantViewTest : public web_test::ServerFixture {
+ protected:
+  void SetUp() override {
+    where = folder.file("plant.db");
+    auto store = PlantStore::open(where, "alice");
+    const std::vector<std::pair<std::string, std::string>> dataSet = {
+        {"phys_tag_desc", R"({"string":""})"}, {"phys_dev_add", R"({"int":5})"}};
+    store->addDevice({"LS-201", "2", 7, "1.3"}, dataSet, "plant add");
+    store->addDevice({"LS-101", "1", 5, "1.3"}, dataSet, "plant add");
+    store->addDevice({"LS/102", "1", 4, "1.3"}, {}, "plant add");
+    host::plant::DataSetWrite inSync;
+    inSync.state = host::kStateInSync;
+    store->writeDataSet("LS-201", inSync, "plant upload");
+    // Five edits of one parameter: seven history rows for LS-101.
+    for (int i = 1; i <= 5; ++i) {
+      std::string value;
+      long long version = 0;
+      store->readDataSet("LS-101", [&](const host::plant::StoredParameter& p) {
+        if (p.name == "phys_tag_desc") value = p.value, version = p.rowVersion;
+      });
+      store->writeDataSet(
+          "LS-101",
+          {{"phys_tag_desc", value, version, R"({"string":"TANK-)" + std::to_string(i) + R"("})",
+            std::nullopt, std::nullopt}},
+          "edit", host::kStateEditedOffline);
+    }
+    plant = host::web::PlantSource{where, "alice"};
+    ServerFixture::SetUp();
+  }
+
+  std::vector<std::string> tags(const json& devices) {
+    std::vector<std::string> found;
+    for (const json& device : devices) found.push_back(device["tag"]);
+    return found;
+  }
+
+  identity_test::TempDir folder;
+  std::string where;
+};
+
+TEST_F(PlantViewTest, DevicesFilteredBySegmentAndState) {
+  const struct {
+    const char* query;
+    std::vector<std::string> tags;
+  } cases[] = {
+      {"", {"LS/102", "LS-101", "LS-201"}},
+      {"?segment=1", {"LS/102", "LS-101"}},
+      {"?segment=9", {}},
+      {"?state=in%20sync", {"LS-201"}},
+      {"?segment=1&state=edited%20offline", {"LS/102", "LS-101"}},
+      {"?segment=2&state=edited%20offline", {}},
+      {"?segment=&state=", {"LS/102", "LS-101", "LS-201"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.query);
+    const Reply r = get(std::string("/api/plant/devices") + c.query);
+    ASSERT_EQ(r.status, 200);
+    EXPECT_EQ(tags(r.body["devices"]), c.tags);
+    EXPECT_EQ(r.body["segments"], json({"1", "2"}));
+  }
+  // The keys of `plant list --json`.
+  const json device = get("/api/plant/devices?segment=2").body["devices"][0];
+  EXPECT_EQ(device, json({{"tag", "LS-201"},
+                          {"segment", "2"},
+                          {"address", 7},
+                          {"moduleVersion", "1.3"},
+                          {"state", "in sync"},
+                          {"lastUpload", nullptr},
+                          {"lastDownload", nullptr}}));
+}
+
+TEST_F(PlantViewTest, HistoryNewestFirstInPagesThatMissNoRow) {
+  const Reply first = get("/api/plant/history/LS-101?limit=3");
+  ASSERT_EQ(first.status, 200);
+  EXPECT_EQ(first.body["device"]["tag"], "LS-101");
+  ASSERT_EQ(first.body["rows"].size(), 3u);
+  EXPECT_TRUE(first.body["more"]);
+  const json& newest = first.body["rows"][0];
+  EXPECT_EQ(newest["parameter"], "phys_tag_desc");
+  EXPECT_EQ(newest["old"], json({{"string", "TANK-4"}}));
+  EXPECT_EQ(newest["new"], json({{"string", "TANK-5"}}));
+  EXPECT_EQ(newest["user"], "alice");
+  EXPECT_EQ(newest["source"], "edit");
+
+  // Paged on by the oldest id shown: every row once, ids falling.
+  std::vector<long long> ids;
+  std::string before;
+  for (int page = 0; page < 10; ++page) {
+    const Reply r = get("/api/plant/history/LS-101?limit=3" + before);
+    ASSERT_EQ(r.status, 200);
+    for (const json& row : r.body["rows"]) ids.push_back(row["id"]);
+    if (!r.body["more"]) break;
+    before = "&before=" + std::to_string(ids.back());
+  }
+  EXPECT_EQ(ids.size(), 7u);  // two added parameters, five edits
+  EXPECT_TRUE(std::is_sorted(ids.rbegin(), ids.rend()));
+  EXPECT_EQ(std::adjacent_find(ids.begin(), ids.end()), ids.end());
+
+  // Without a limit: up to 200 rows. A tag with a slash is a tag.
+  EXPECT_EQ(get("/api/plant/history/LS-101").body["rows"].size(), 7u);
+  EXPECT_EQ(get("/api/plant/history/LS%2F102").body["rows"].size(), 0u);
+  EXPECT_EQ(get("/api/plant/history/LS%2F102").status, 200);
+}
+
+TEST_F(PlantViewTest, RemovedDeviceKeepsItsHistory) {
+  PlantStore::open(where, "bob")->removeDevice("LS-201", "plant remove");
+  const Reply r = get("/api/plant/history/LS-201");
+  ASSERT_EQ(r.status, 200);
+  EXPECT_TRUE(r.body["device"].is_null());
+  EXPECT_EQ(r.body["rows"][0]["source"], "plant remove");
+  EXPECT_EQ(r.body["rows"][0]["user"], "bob");
+}
+
+TEST_F(PlantViewTest, EveryAnswerReadsThePlantAnew) {
+  EXPECT_EQ(get("/api/plant/devices").body["devices"].size(), 3u);
+  PlantStore::open(where, "bob")->addDevice({"LS-301", "3", 9, "1.3"}, {}, "plant add");
+  const Reply r = get("/api/plant/devices");
+  EXPECT_EQ(r.body["devices"].size(), 4u);
+  EXPECT_EQ(r.body["segments"], json({"1", "2", "3"}));
+  EXPECT_EQ(get("/api/plant/history/LS-301").status, 200);
+}
+
+TEST_F(PlantViewTest, BadRequestsAreRefusedWithAJsonError) {
+  const struct {
+    const char* path;
+    int status;
+  } cases[] = {
+      {"/api/plant/devices?state=broken", 400},
+      {"/api/plant/devices?segment=123456789012345678901234567890123", 400},
+      {"/api/plant/history/LS-101?limit=0", 400},
+      {"/api/plant/history/LS-101?limit=1001", 400},
+      {"/api/plant/history/LS-101?limit=99999999999999999999", 400},
+      {"/api/plant/history/LS-101?limit=3x", 400},
+      {"/api/plant/history/LS-101?before=-4", 400},
+      {"/api/plant/history/LS-101?before=%2B4", 400},
+      {"/api/plant/history/%01LS", 400},
+      {"/api/plant/history/%20LS-101", 400},
+      {"/api/plant/history/123456789012345678901234567890123", 400},
+      {"/api/plant/history/LS-999", 404},
+      // A plant server has no device page behind the device's routes.
+      {"/api/identity", 404},
+      {"/api/values?names=phys_tag_desc", 404},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    const Reply r = get(c.path);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_TRUE(r.body.is_object() && r.body["error"].is_string()) << r.body;
+  }
+}
+
+TEST_F(PlantViewTest, TokenGuardsThePlantRoutes) {
+  for (const char* path : {"/api/plant/devices", "/api/plant/history/LS-101"}) {
+    SCOPED_TRACE(path);
+    EXPECT_EQ(reply(client->Get(path)).status, 403);
+    EXPECT_EQ(reply(client->Get(path, {{"X-DDHost-Token", "wrong"}})).status, 403);
+    EXPECT_EQ(reply(client->Get(std::string(path) + "?token=test-token-0123456789")).status, 200);
+  }
+  // The page itself needs no token, and is the plant view.
+  const auto page = client->Get("/");
+  ASSERT_TRUE(page);
+  EXPECT_NE(page->body.find("plant.js"), std::string::npos);
+}
+
+}  // namespace
