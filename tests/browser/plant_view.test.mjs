@@ -1,0 +1,109 @@
+// The plant view of `ddhost --plant DB serve` in Debian's Chromium: the
+// devices, filtered by a segment, and one device's history, newest first.
+// Screenshots at 1366 and 390 px in $DD_SCREENSHOTS.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { execFileSync, spawn } from 'node:child_process';
+import { mkdirSync, mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { chromium } from 'playwright-core';
+
+const ddhost = process.env.DDHOST;
+const shots = process.env.DD_SCREENSHOTS || 'screenshots';
+const chromiumPath = process.env.DD_CHROMIUM || '/usr/bin/chromium';
+let server, url, context, page, folder;
+
+const run = (...args) => execFileSync(ddhost, ['--plant', join(folder, 'plant.db'), ...args], { stdio: 'pipe' });
+// The whole page, or what a phone's screen shows of it.
+const shot = (name, fullPage = true) => page.screenshot({ path: join(shots, `${name}.png`), fullPage });
+
+function startServer() {
+  server = spawn(ddhost, ['--plant', join(folder, 'plant.db'), 'serve', '--listen', '127.0.0.1:0'],
+    { stdio: ['ignore', 'pipe', 'inherit'] });
+  return new Promise((resolve, reject) => {
+    let out = '';
+    server.stdout.on('data', (chunk) => {
+      out += chunk;
+      const found = out.match(/open (http:\/\/\S+)/);
+      if (found) resolve(found[1]);
+    });
+    server.on('exit', (code) => reject(new Error(`ddhost serve ended with ${code}`)));
+  });
+}
+
+before(async () => {
+  assert.ok(ddhost, 'DDHOST names the ddhost binary');
+  mkdirSync(shots, { recursive: true });
+  folder = mkdtempSync(join(tmpdir(), 'ddhost-plant-view-'));
+  run('plant', 'add', 'LS-101', '--segment', '1', '--address', '5');
+  run('plant', 'add', 'LS-102', '--segment', '1', '--address', '6');
+  run('plant', 'add', 'LS-201', '--segment', '2', '--address', '7');
+  run('--tag', 'LS-201', '--user', 'carol', 'edit', '--offline', 'phys_tag_desc=TANK-07');
+  run('--tag', 'LS-201', '--user', 'carol', 'edit', '--offline', 'phys_tag_desc=TANK-08');
+  url = await startServer();
+  context = await chromium.launchPersistentContext(join(folder, 'profile'), {
+    executablePath: chromiumPath,
+    headless: true,
+    viewport: { width: 1366, height: 800 },
+    args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+      '--disable-background-networking', '--disable-component-update', '--disable-sync'],
+  });
+  page = context.pages()[0] || await context.newPage();
+  page.on('request', (request) => {
+    assert.ok(request.url().startsWith(new URL(url).origin), `request to another host: ${request.url()}`);
+  });
+  await page.goto(url);
+});
+
+after(async () => {
+  if (context) await context.close();
+  if (server) {
+    const ended = new Promise((resolve) => server.once('exit', resolve));
+    server.kill('SIGTERM');
+    assert.equal(await ended, 0, 'ddhost serve ends with status 0 on SIGTERM');
+  }
+  if (folder) rmSync(folder, { recursive: true, force: true });
+});
+
+const shownTags = () => page.locator('#devices-body tr[data-tag]').evaluateAll((rows) => rows.map((r) => r.dataset.tag));
+
+test('the plant view lists the devices, filters by segment and opens a history', async () => {
+  await page.getByRole('heading', { name: 'Plant' }).waitFor();
+  await page.locator('#devices-body tr[data-tag="LS-201"]').waitFor();
+  assert.deepEqual(await shownTags(), ['LS-101', 'LS-102', 'LS-201']);
+  await page.locator('#plant-facts').filter({ hasText: '3 devices' }).waitFor();
+  await shot('plant-01-devices-1366');
+
+  await page.selectOption('#segment', '2');
+  await page.locator('#plant-facts').filter({ hasText: '1 device' }).waitFor();
+  assert.deepEqual(await shownTags(), ['LS-201']);
+
+  await page.getByRole('button', { name: 'LS-201' }).click();
+  await page.getByRole('heading', { name: 'History of LS-201' }).waitFor();
+  // Newest first: the second edit on top, with its user and both values.
+  const first = page.locator('#history-body tr').first();
+  await first.filter({ hasText: 'phys_tag_desc' }).waitFor();
+  const cells = await first.locator('td').allTextContents();
+  assert.equal(cells[1], 'carol');
+  assert.equal(cells[3], '“TANK-07”');
+  assert.equal(cells[4], '“TANK-08”');
+  assert.ok(await page.locator('#history-body tr').count() > 2, 'the rows of plant add follow');
+  await shot('plant-02-history-1366');
+
+  await page.setViewportSize({ width: 390, height: 844 });
+  await shot('plant-03-history-390', false);
+  // Nothing wider than the phone's screen but the tables' own scrolling.
+  const overflow = await page.evaluate(() => document.documentElement.scrollWidth - window.innerWidth);
+  assert.ok(overflow <= 0, `the page is ${overflow} px wider than the screen`);
+});
+
+test('the plant view speaks German', async () => {
+  await page.selectOption('#language', 'de');
+  await page.getByRole('heading', { name: 'Anlage' }).waitFor();
+  await page.getByRole('heading', { name: 'Historie von LS-201' }).waitFor();
+  await page.locator('#devices-body td').filter({ hasText: 'offline bearbeitet' }).waitFor();
+  await shot('plant-04-german-390', false);
+  await page.setViewportSize({ width: 1366, height: 800 });
+  await shot('plant-05-german-1366');
+});
