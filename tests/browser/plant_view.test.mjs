@@ -88,8 +88,15 @@ test('the plant view lists the devices, filters by segment and opens a history',
   assert.equal(cells[1], 'carol');
   assert.equal(cells[3], '“TANK-07”');
   assert.equal(cells[4], '“TANK-08”');
-  assert.ok(await page.locator('#history-body tr').count() > 2, 'the rows of plant add follow');
+  // 200 rows, then the older ones added below: every row of the history once.
+  assert.equal(await page.locator('#history-body tr').count(), 200);
+  await page.locator('#history-body tr').nth(199).waitFor();
   await shot('plant-02-history-1366');
+  await page.getByRole('button', { name: 'Older changes' }).click();
+  await page.locator('#history-older').waitFor({ state: 'hidden' });
+  const shown = await page.locator('#history-body tr').count();
+  const all = JSON.parse(run('--json', 'plant', 'history', 'LS-201').toString()).length;
+  assert.equal(shown, all);
 
   await page.setViewportSize({ width: 390, height: 844 });
   await shot('plant-03-history-390', false);
