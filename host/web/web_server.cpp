@@ -185,6 +185,8 @@ json WebServer::identity(const std::string& language) {
   return out;
 }
 
+namespace {
+
 // Whole numbers of the address: none when not given, UsageError when not one.
 std::optional<long long> wholeNumberParam(const HttpRequest& request, const std::string& name) {
   if (!request.hasParam(name) || request.param(name).empty()) return std::nullopt;
@@ -205,6 +207,8 @@ std::optional<std::string> textParam(const HttpRequest& request, const std::stri
   if (!request.hasParam(name) || request.param(name).empty()) return std::nullopt;
   return request.param(name);
 }
+
+}  // namespace
 
 void WebServer::plantRoutes() {
   HttpServer& s = *server_;
@@ -482,7 +486,7 @@ int WebServer::start() {
     const bool plantOnly =
         options_.plant && api && r.path.rfind("/api/plant/", 0) != 0 && r.path != "/api/language";
     if (plantOnly) {
-      sendError(w, 404, "this server shows a plant; a device's page needs --tag TAG");
+      sendError(w, 404, "this server shows a plant, not a device");
       return true;
     }
     bool readable = isValidUtf8(r.path);
