@@ -7,66 +7,50 @@
 
 #include <memory>
 
-#include "host/core/session.h"
-#include "host/core/trace.h"
-#include "host/web/web_host.h"
-#include "host/web/web_server.h"
+#include "bench/support/served.h"
 
 namespace {
 
-struct Served {
-  Served() : session(DD_MODULE_PATH, trace) {
-    session.open();
-    host = std::make_unique<host::web::WebHost>(session, host::HostSettings{},
-                                                host::web::WebHost::Files{});
-    host::web::ServerOptions options;
-    options.token = "bench";
-    server = std::make_unique<host::web::WebServer>(*host, session, options);
-    client = std::make_unique<httplib::Client>("127.0.0.1", server->start());
-    client->set_keep_alive(true);
-    client->set_tcp_nodelay(true);
-  }
-  ~Served() {
-    host->shutdown();
-    server->stop();
-  }
-  void expect(const httplib::Result& result, benchmark::State& state) {
-    if (!result || result->status != 200) state.SkipWithError("request failed");
-  }
-  host::Trace trace;
-  host::Session session;
-  std::unique_ptr<host::web::WebHost> host;
-  std::unique_ptr<host::web::WebServer> server;
-  std::unique_ptr<httplib::Client> client;
-  const httplib::Headers headers{{"X-DDHost-Token", "bench"}};
-};
+using ddbench::Served;
+
+void expectOk(const httplib::Result& result, benchmark::State& state) {
+  if (!result || result->status != 200) state.SkipWithError("request failed");
+}
+
+// A client as a browser's tab is: one kept-alive connection, no Nagle delay.
+std::unique_ptr<httplib::Client> pageClient(const Served& served) {
+  auto client = served.client();
+  client->set_tcp_nodelay(true);
+  return client;
+}
 
 void BM_FirstPageLoad(benchmark::State& state) {
   Served served;
+  const auto client = pageClient(served);
+  const httplib::Headers& headers = served.headers();
   for (auto _ : state) {
-    served.expect(served.client->Get("/", served.headers), state);
-    served.expect(served.client->Get("/app.js", served.headers), state);
-    served.expect(served.client->Get("/api/identity", served.headers), state);
-    served.expect(served.client->Get("/api/menus/DTM_Offline_menu", served.headers), state);
-    served.expect(served.client->Get("/api/values?names=trans1_DI_value,trans1_frequency_act_base",
-                                     served.headers),
-                  state);
+    expectOk(client->Get("/", headers), state);
+    expectOk(client->Get("/app.js", headers), state);
+    expectOk(client->Get("/api/identity", headers), state);
+    expectOk(client->Get("/api/menus/DTM_Offline_menu", headers), state);
+    expectOk(client->Get("/api/values?names=trans1_DI_value,trans1_frequency_act_base", headers),
+             state);
   }
 }
 BENCHMARK(BM_FirstPageLoad)->Unit(benchmark::kMillisecond);
 
 void BM_ParameterEditRoundTrip(benchmark::State& state) {
   Served served;
+  const auto client = pageClient(served);
+  const httplib::Headers& headers = served.headers();
   const char* values[] = {R"({"value": "2.5", "target": "device"})",
                           R"({"value": "3", "target": "device"})"};
   size_t turn = 0;
   for (auto _ : state) {
-    served.expect(served.client->Put("/api/values/trans1_time_delay_cover", served.headers,
-                                     values[turn++ % 2], "application/json"),
-                  state);
-    served.expect(
-        served.client->Get("/api/values?names=trans1_time_delay_cover&online=1", served.headers),
-        state);
+    expectOk(client->Put("/api/values/trans1_time_delay_cover", headers, values[turn++ % 2],
+                         "application/json"),
+             state);
+    expectOk(client->Get("/api/values?names=trans1_time_delay_cover&online=1", headers), state);
   }
 }
 BENCHMARK(BM_ParameterEditRoundTrip)->Unit(benchmark::kMillisecond);

@@ -19,14 +19,12 @@
 #include <thread>
 #include <vector>
 
-#include "host/core/session.h"
-#include "host/core/trace.h"
-#include "host/web/web_host.h"
-#include "host/web/web_server.h"
+#include "bench/support/served.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using ddbench::Served;
 using nlohmann::json;
 
 constexpr auto kRefresh = std::chrono::seconds(3);
@@ -34,37 +32,12 @@ constexpr auto kSettle = std::chrono::seconds(4);  // every page has started and
 constexpr auto kProbing = std::chrono::seconds(9);
 constexpr auto kProbePause = std::chrono::milliseconds(20);
 
-struct Served {
-  Served() : session(DD_MODULE_PATH, trace) {
-    session.open();
-    host = std::make_unique<host::web::WebHost>(session, host::HostSettings{},
-                                                host::web::WebHost::Files{});
-    host::web::ServerOptions options;
-    options.token = "bench";
-    server = std::make_unique<host::web::WebServer>(*host, session, options);
-    port = server->start();
-  }
-  ~Served() { stop(); }
-  void stop() {
-    if (stopped) return;
-    stopped = true;
-    host->shutdown();
-    server->stop();
-  }
-  std::unique_ptr<httplib::Client> client() const {
-    auto c = std::make_unique<httplib::Client>("127.0.0.1", port);
-    c->set_keep_alive(true);
-    c->set_read_timeout(30, 0);
-    return c;
-  }
-  host::Trace trace;
-  host::Session session;
-  std::unique_ptr<host::web::WebHost> host;
-  std::unique_ptr<host::web::WebServer> server;
-  int port = 0;
-  bool stopped = false;
-  const httplib::Headers headers{{"X-DDHost-Token", "bench"}};
-};
+// A client as an open page has: kept alive, and waiting out a long poll.
+std::unique_ptr<httplib::Client> pageClient(const Served& served) {
+  auto client = served.client();
+  client->set_read_timeout(30, 0);
+  return client;
+}
 
 // Request times in milliseconds, from many threads.
 class Latencies {
@@ -105,8 +78,8 @@ void collectVariables(const json& menu, std::vector<std::string>& names) {
 }
 
 // What the online view's first tab refreshes, as the page asks for it.
-std::string refreshPath(Served& served) {
-  const auto reply = served.client()->Get("/api/menus/DTM_Online_menu", served.headers);
+std::string refreshPath(const Served& served) {
+  const auto reply = pageClient(served)->Get("/api/menus/DTM_Online_menu", served.headers());
   if (!reply || reply->status != 200) return {};
   const json menu = json::parse(reply->body);
   std::vector<std::string> names;
@@ -134,23 +107,24 @@ void BM_OpenOnlinePages(benchmark::State& state) {
     const auto begun = Clock::now();
     for (int p = 0; p < pages; ++p) {
       threads.emplace_back([&] {  // the page's long poll
-        auto client = served.client();
+        auto client = pageClient(served);
         uint64_t since = 0;
         while (running) {
-          const auto r = client->Get(
-              ("/api/job?since=" + std::to_string(since) + "&wait=20000").c_str(), served.headers);
+          const auto r =
+              client->Get(("/api/job?since=" + std::to_string(since) + "&wait=20000").c_str(),
+                          served.headers());
           if (!r || r->status != 200) break;
           since = json::parse(r->body)["version"].get<uint64_t>();
         }
       });
       threads.emplace_back([&, p] {  // its 3-second refresh, pages spread over the period
-        auto client = served.client();
+        auto client = pageClient(served);
         auto next = begun + std::chrono::duration_cast<Clock::duration>(kRefresh) * p / pages;
         std::unique_lock lock(stopMutex);
         while (!stopping.wait_until(lock, next, [&] { return !running; })) {
           lock.unlock();
           const auto start = Clock::now();
-          const auto r = client->Get(refresh.c_str(), served.headers);
+          const auto r = client->Get(refresh.c_str(), served.headers());
           if (r && r->status == 200)
             pageRequests.add(millisecondsSince(start));
           else if (running)
@@ -161,11 +135,11 @@ void BM_OpenOnlinePages(benchmark::State& state) {
       });
     }
     std::this_thread::sleep_for(kSettle);
-    auto client = served.client();
+    auto client = pageClient(served);
     const auto probeEnd = Clock::now() + kProbing;
     while (Clock::now() < probeEnd) {
       const auto start = Clock::now();
-      const auto r = client->Get(refresh.c_str(), served.headers);
+      const auto r = client->Get(refresh.c_str(), served.headers());
       if (r && r->status == 200)
         probe.add(millisecondsSince(start));
       else
@@ -205,9 +179,9 @@ void BM_NewConnectionBurst(benchmark::State& state) {
     for (int c = 0; c < kClients; ++c) {
       clients.emplace_back([&] {
         for (int i = 0; i < kEach; ++i) {
-          httplib::Client once("127.0.0.1", served.port);
+          httplib::Client once("127.0.0.1", served.port());
           const auto start = Clock::now();
-          const auto r = once.Get("/api/language", served.headers);
+          const auto r = once.Get("/api/language", served.headers());
           if (r && r->status == 200)
             requests.add(millisecondsSince(start));
           else
