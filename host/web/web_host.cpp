@@ -51,9 +51,9 @@ const ItemEntry* entryNamed(Session& session, const std::string& utf8Name) {
   }
 }
 
-// The moved variables' labels, in the order of their names.
-json movedLabels(Session& session, const std::vector<std::string>& names,
-                 const std::string& language) {
+// The items' labels in that language, one per name, in the names' order.
+json labelsOf(Session& session, const std::vector<std::string>& names,
+              const std::string& language) {
   json labels = json::array();
   for (const std::string& name : names) labels.push_back(itemLabel(session, name, language));
   return labels;
@@ -453,8 +453,8 @@ void WebHost::startTransfer(const std::string& kind, const std::string& language
     out["ok"] = result.ok();
     out["transcript"] = runHost.transcript;
     out["shownTranscript"] = runHost.shownTranscript;
-    out["movedLabels"] = movedLabels(session_, result.moved, language);
-    out["editedLabels"] = movedLabels(session_, result.edited, language);
+    out["movedLabels"] = labelsOf(session_, result.moved, language);
+    out["editedLabels"] = labelsOf(session_, result.edited, language);
     for (json& entry : out["notWritten"]) {
       entry["label"] = itemLabel(session_, entry["name"].get<std::string>(), language);
       entry["shownReason"] =
