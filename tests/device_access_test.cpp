@@ -270,6 +270,34 @@ TEST_F(DeviceAccessTest, DelaysAreCappedAtAMinute) {
   }
 }
 
+// The delay as a 64-bit and as a 32-bit long hold it: the same pause on
+// both.
+TEST(CommErrorDelay, UnsignedSettingsAreReadTheSameWhateverTheSizeOfLong) {
+  const struct {
+    CDDCommonVariant setting;
+    int ms;
+  } cases[] = {
+      {CDDCommonVariant(25), 25},
+      {CDDCommonVariant(60000), 60000},
+      {CDDCommonVariant(60001L), 60000},
+      {CDDCommonVariant(static_cast<long>(2147483648LL)), 60000},
+      {CDDCommonVariant(static_cast<long>(4294967295LL)), 60000},
+      // 2147483648 and 4294967295 where long has 32 bits.
+      {CDDCommonVariant(static_cast<long>(INT32_MIN)), 60000},
+      {CDDCommonVariant(-1L), 60000},
+      {CDDCommonVariant(-1), 0},  // a negative int is no unsigned number
+      {CDDCommonVariant(7.9), 7},
+      {CDDCommonVariant(-3.0), 0},
+      {CDDCommonVariant(1e12), 60000},
+      {CDDCommonVariant("500"), 0},
+      {CDDCommonVariant(), 0},
+  };
+  for (const auto& [setting, ms] : cases) {
+    SCOPED_TRACE(testing::Message() << "type " << setting.getType() << " " << setting.getDouble());
+    EXPECT_EQ(cappedDelayMs(setting), ms);
+  }
+}
+
 TEST_F(DeviceAccessTest, EveryErrorCodeFallsIntoExactlyOneRange) {
   const std::vector<CommErrorRange> ranges = commErrorRanges(session);
   ASSERT_EQ(ranges.size(), 26u);

@@ -1,6 +1,7 @@
 #include "host/core/comm_error_policy.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <optional>
 #include <string_view>
@@ -56,9 +57,8 @@ long valueOr(const ValueStore& values, const std::string& name, long fallback) {
 }
 
 int delay(const ValueStore& values, const char* name) {
-  const long ms = valueOr(values, name, 0);
-  // A pause of more than a minute is no setting a person means.
-  return static_cast<int>(std::clamp(ms, 0L, 60000L));
+  const std::optional<CDDCommonVariant> value = values.get(name);
+  return value ? cappedDelayMs(*value) : 0;
 }
 
 // Four upper-case hexadecimal digits, or nothing.
@@ -110,6 +110,18 @@ std::string errorText(int code1) {
   char code[16];
   std::snprintf(code, sizeof code, "0x%02X", code1 & 0xFF);
   return errorCodeMeaning(code1) + " (" + code + ")";
+}
+
+int cappedDelayMs(const CDDCommonVariant& setting) {
+  // A pause of more than a minute is no setting a person means.
+  constexpr std::uint64_t kMinute = 60000;
+  const std::int64_t held = setting.getLong();  // 0 for a text or no value
+  std::uint64_t ms = held > 0 ? static_cast<std::uint64_t>(held) : 0;
+  // A 32-bit long holds the settings above 2147483647 as their bit pattern,
+  // a negative long: read back, that is the unsigned 4-byte number.
+  if (setting.getType() == CDDCommonVariant::Long && held < 0 && held >= INT32_MIN)
+    ms = static_cast<std::uint32_t>(held);
+  return static_cast<int>(std::min(ms, kMinute));
 }
 
 const std::vector<CommErrorRange>& CommErrorPolicy::ranges() const {

@@ -31,6 +31,12 @@ std::string errorCodeMeaning(int code1);
 // "access denied (0xB6)".
 std::string errorText(int code1);
 
+// A CommError_Delay_* setting in milliseconds, capped at a minute. The
+// setting is an unsigned 4-byte number, read the same whether long has 32 or
+// 64 bits (a 32-bit long holds one above 2147483647 as a negative long); a
+// text or no value is no pause.
+int cappedDelayMs(const CDDCommonVariant& setting);
+
 class CommErrorPolicy {
  public:
   // The ranges are taken from the session's catalogue on first use.
