@@ -273,8 +273,7 @@ void PlantStore::readDataSet(const std::string& tag,
   transaction.commit();
 }
 
-void PlantStore::readAllDataSets(
-    const std::function<void(const DeviceParameter&)>& onParameter) {
+void PlantStore::readAllDataSets(const std::function<void(const DeviceParameter&)>& onParameter) {
   DeviceParameter current;
   connection_->query(sql::kSelectAllParameters, {}, [&](const SqlRow& row) {
     current.tag = row.text(0);
