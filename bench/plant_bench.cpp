@@ -1,16 +1,24 @@
 // The plant database at plant scale, on SQLite and on a PostgreSQL server of
 // the benchmark's own (tests/plant/postgres_server.h): adding a device with
 // its data set to a plant of 10,000, listing the 10,000 devices (streamed),
-// and the history of one device among 1,000,000 history rows.
+// the history of one device among 1,000,000 history rows, and the whole
+// `ddhost plant compare --against set.json` of every device's data set with
+// its peak memory.
 //
 // The 10,000 devices and the history rows are made once per engine with
 // bulk SQL (the set-up is not what is measured); every measured operation
 // goes through PlantStore as the commands do. DD_PLANT_BENCH_KEEP=DIR keeps
 // the SQLite database there for peak-memory runs of `ddhost plant list`.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
+#include <stdexcept>
 
 #include "bench/support/bench_support.h"
 #include "host/core/plant/plant_data_set.h"
@@ -61,13 +69,58 @@ std::string bulkSql(Engine engine) {
   return devices + history;
 }
 
+// Every device's data set: the module's defaults (put in a table of their
+// own with parameterised inserts, then crossed with the devices), and one
+// device in ten with a tag description of its own.
+void bulkDataSets(host::plant::SqlConnection& connection,
+                  const std::vector<std::pair<std::string, std::string>>& dataSet) {
+  connection.executeScript("CREATE TEMPORARY TABLE defaults (name TEXT, value TEXT)");
+  for (const auto& [name, value] : dataSet) {
+    connection.execute("INSERT INTO defaults (name, value) VALUES ($1, $2)", {name, value});
+  }
+  connection.executeScript(
+      "INSERT INTO parameters (device_id, name, value, row_version, edited) "
+      "SELECT d.id, f.name, f.value, 1, 0 FROM devices d CROSS JOIN defaults f; "
+      "UPDATE parameters SET value = '{\"string\":\"OTHER\"}' "
+      "WHERE name = 'phys_tag_desc' AND device_id % 10 = 0; "
+      "DROP TABLE defaults;");
+}
+
 // One plant per engine for the whole run, made on first use.
 struct Plant {
   identity_test::TempDir folder;
   std::string where;
   std::vector<std::pair<std::string, std::string>> dataSet;  // the module's defaults
+  std::string standardSet;  // the module's defaults as `ddhost export` writes them
   int added = 0;
 };
+
+// A run of ddhost with its stdout to a file: its exit status and peak
+// resident memory.
+struct ProcessRun {
+  int status = -1;
+  long peakKilobytes = 0;
+};
+
+ProcessRun runDdhost(const std::vector<std::string>& arguments, const std::string& output) {
+  std::vector<char*> argv;
+  std::string program = DD_HOST_PATH;
+  argv.push_back(program.data());
+  std::vector<std::string> words = arguments;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int fd = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0 || dup2(fd, STDOUT_FILENO) < 0) _exit(127);
+    execv(DD_HOST_PATH, argv.data());
+    _exit(127);
+  }
+  int raw = 0;
+  rusage usage{};
+  if (pid < 0 || wait4(pid, &raw, 0, &usage) != pid) return {};
+  return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, usage.ru_maxrss};
+}
 
 Plant& plantOf(Engine engine) {
   static std::map<Engine, std::unique_ptr<Plant>> plants;
@@ -79,13 +132,20 @@ Plant& plantOf(Engine engine) {
                      ? plant_test::PostgresServer::shared().freshDatabaseUrl()
                  : keep ? std::string(keep) + "/plant.db"
                         : plant->folder.file("plant.db");
+  {
+    ddbench::OpenSession session;
+    plant->dataSet = host::plant::dataSetOf(session.session().values());
+  }
   const auto store = PlantStore::open(plant->where, "bench");
   host::plant::SqlTransaction bulk(store->connection(), host::plant::SqlTransaction::Write);
   store->connection().executeScript(bulkSql(engine));
+  bulkDataSets(store->connection(), plant->dataSet);
   bulk.commit();
   if (engine == Engine::Postgres) store->connection().executeScript("ANALYZE");
-  ddbench::OpenSession session;
-  plant->dataSet = host::plant::dataSetOf(session.session().values());
+  plant->standardSet = plant->folder.file("set.json");
+  if (runDdhost({"export", plant->standardSet}, "/dev/null").status != 0) {
+    throw std::runtime_error("cannot export the module's defaults to " + plant->standardSet);
+  }
   return *plant;
 }
 
@@ -138,6 +198,28 @@ void BM_PlantHistoryOfOneDevice(benchmark::State& state, Engine engine) {
   state.counters["rows"] = static_cast<double>(rows);
 }
 
+// `ddhost plant compare --against set.json`: every device's data set (220
+// parameters each) against the module's defaults, the whole process, its
+// report to a file; one device in ten differs. Peak memory is the
+// process's.
+void BM_PlantCompareAgainst(benchmark::State& state, Engine engine) {
+  Plant& plant = plantOf(engine);
+  const std::string report = plant.folder.file("compare.json");
+  long peak = 0;
+  for (auto _ : state) {
+    const ProcessRun run = runDdhost(
+        {"--plant", plant.where, "--json", "plant", "compare", "--against", plant.standardSet},
+        report);
+    if (run.status != 1) {  // 1: some devices differ
+      state.SkipWithError("plant compare --against did not run as expected");
+      break;
+    }
+    peak = std::max(peak, run.peakKilobytes);
+  }
+  state.counters["peakMB"] = static_cast<double>(peak) / 1024.0;
+  state.counters["devices"] = kDevices + plant.added;
+}
+
 void registerAll() {
   for (const Engine engine : {Engine::Sqlite, Engine::Postgres}) {
     const std::string name = engineName(engine);
@@ -149,6 +231,10 @@ void registerAll() {
     benchmark::RegisterBenchmark(("BM_PlantHistoryOfOneDevice/" + name).c_str(),
                                  BM_PlantHistoryOfOneDevice, engine)
         ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(("BM_PlantCompareAgainst/" + name).c_str(), BM_PlantCompareAgainst,
+                                 engine)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(3);
   }
 }
 

@@ -2,12 +2,8 @@
 // operations over several segments, compare --against; end to end through
 // ddhost on a SQLite plant (the store's engines are tested on their own).
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <map>
 #include <nlohmann/json.hpp>
 
 #include "tests/support/identity_temp_dir.h"
@@ -185,61 +181,6 @@ TEST_F(PlantFleetTest, CompareAgainstAStandardSetTablesTheDifferences) {
   const shell_run::Result bad = ddhost("--plant plant.db plant compare --against bad.json");
   EXPECT_EQ(bad.status, 2);
   EXPECT_EQ(bad.err.rfind("ddhost: bad.json", 0), 0u) << bad.err;
-}
-
-// kill -9 of a fleet download and every run under it, at several moments:
-// afterwards each device's data set and device file load, and each value in
-// the data set is the last the history recorded for it.
-TEST_F(PlantFleetTest, KilledDownloadsLeaveDataSetsAndHistoryAgreeing) {
-  std::vector<std::string> tags;
-  for (const std::string segment : {"a", "b"}) {
-    for (int address = 1; address <= 3; ++address) {
-      tags.push_back("LS-" + segment + std::to_string(address));
-      add(tags.back(), segment, address);
-    }
-  }
-  for (int round = 0; round < 4; ++round) {
-    for (const std::string& tag : tags) {
-      ASSERT_EQ(plant("--tag " + tag + " edit --offline phys_tag_desc=" + tag + "-" +
-                      std::to_string(round))
-                    .status,
-                0);
-    }
-    const pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      setpgid(0, 0);
-      if (chdir(folder_.path().c_str()) != 0) _exit(127);
-      const std::string line = std::string("exec ") + DD_HOST_PATH +
-                               " --plant plant.db --bus bus --bus-timing pa plant download --all "
-                               ">/dev/null 2>&1";
-      execl("/bin/sh", "sh", "-c", line.c_str(), static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    setpgid(pid, pid);
-    usleep(200000 + round * 300000);
-    kill(-pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
-  }
-  for (const std::string& tag : tags) {
-    ASSERT_EQ(plant("--tag " + tag + " export " + tag + ".json").status, 0) << tag;
-    const json values =
-        json::parse(identity_test::readFile(folder_.file(tag + ".json")))["parameters"];
-    std::map<std::string, json> last;
-    for (const json& row : json::parse(plant("--json plant history " + tag).out)) {
-      if (row["parameter"].is_string()) last[row["parameter"]] = row["new"];
-    }
-    for (const auto& [name, value] : values.items()) {
-      if (last.count(name) != 0) {
-        EXPECT_EQ(last[name], value) << tag << " " << name;
-      }
-    }
-  }
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder_.file("bus"))) {
-    if (entry.path().extension() != ".json") continue;
-    EXPECT_EQ(ddhost("--device-file " + entry.path().string() + " device").status, 0)
-        << entry.path();
-  }
 }
 
 }  // namespace

@@ -96,6 +96,21 @@ TEST_P(PlantStoreTest, AddsListsAndRemovesDevicesWithTheirHistory) {
   EXPECT_FALSE(segment2[0].lastUpload.has_value());
   EXPECT_EQ(store->listWidths("1").devices, 2);
   EXPECT_EQ(dataSet(*store, "LS-101").at("trans1_time_delay_cover").value, "0.5");
+  // Every data set in one pass, in device order; a device without any once.
+  std::vector<std::string> passed;
+  store->readAllDataSets([&passed](const host::plant::DeviceParameter& row) {
+    passed.push_back(row.tag + "@" + row.segment + "/" + std::to_string(row.address) + " " +
+                     (row.parameter ? row.parameter->name + "=" + row.parameter->value : "-"));
+  });
+  EXPECT_EQ(passed, (std::vector<std::string>{
+                        "LS-102@1/4 -",
+                        R"(LS-101@1/5 func1_DI_target_mode={"int":8})",
+                        R"(LS-101@1/5 phys_tag_desc={"string":""})",
+                        "LS-101@1/5 trans1_time_delay_cover=0.5",
+                        R"(LS-201@2/7 func1_DI_target_mode={"int":8})",
+                        R"(LS-201@2/7 phys_tag_desc={"string":""})",
+                        "LS-201@2/7 trans1_time_delay_cover=0.5",
+                    }));
 
   // One row per parameter of an added data set, old value none.
   const auto added = history(*store, "LS-101");

@@ -190,32 +190,37 @@ std::string padded(const std::string& text, size_t width) {
 }
 
 // Every chosen device's data set against the standard set: only the
-// settings the set names, each compared as the data set keeps it.
+// settings the set names, each compared as the data set keeps it. Any
+// number of devices: each is reported as its data set streams by, and the
+// report is spooled, so the plant is never held in memory.
 int runAgainst(CommandContext& ctx, plant::PlantStore& store, const FleetChoice& choice) {
   // The settings only: what a write command carries. What the device only
   // reports (its block's object, a measured frequency) is its own, not a
   // standard's.
   const std::map<std::string, ParameterAddress> addresses = parameterAddresses(ctx.session);
   std::vector<std::pair<std::string, std::string>> standard;  // UTF-8 name, one-key JSON
+  std::set<std::string> standardNames;
   for (const auto& [name, value] : readParameterSet(ctx.session, choice.against)) {
     const auto address = addresses.find(name);
     if (address == addresses.end() || address->second.writeCommand.empty()) continue;
     standard.emplace_back(cp1252ToUtf8(name), variantJson(value).dump());
+    standardNames.insert(standard.back().first);
   }
-  FleetChoice all = choice;
-  if (choice.tags.empty()) all.all = true;
-  const std::vector<plant::FleetDevice> devices = chosenDevices(store, all, "compare");
-  size_t differingDevices = 0;
-  json rows = json::array();
-  if (!ctx.options.json) {
-    ctx.out << padded("tag", 12) << padded("segment", 9) << padded("address", 9)
-            << "differing parameters (device / standard)\n";
+  // The named devices are checked before anything is written.
+  std::vector<plant::FleetDevice> named;
+  if (!choice.tags.empty()) named = chosenDevices(store, choice, "compare");
+
+  std::ostream& out = ctx.largeOut();
+  size_t devices = 0, differingDevices = 0;
+  if (ctx.options.json) {
+    out << "{\n  \"against\": " << json(choice.against).dump() << ",\n  \"devices\": [";
+  } else {
+    out << padded("tag", 12) << padded("segment", 9) << padded("address", 9)
+        << "differing parameters (device / standard)\n";
   }
-  for (const plant::FleetDevice& device : devices) {
-    std::map<std::string, std::string> held;
-    store.readDataSet(device.tag, [&](const plant::StoredParameter& parameter) {
-      held[parameter.name] = parameter.value;
-    });
+  // `held`: the device's values of the standard's parameters.
+  const auto report = [&](const plant::FleetDevice& device,
+                          const std::map<std::string, std::string>& held) {
     json differing = json::array();
     std::string shown;
     for (const auto& [name, value] : standard) {
@@ -230,26 +235,48 @@ int runAgainst(CommandContext& ctx, plant::PlantStore& store, const FleetChoice&
     }
     if (!differing.empty()) ++differingDevices;
     if (ctx.options.json) {
-      rows.push_back({{"tag", device.tag},
-                      {"segment", device.segment},
-                      {"address", device.address},
-                      {"differing", differing}});
+      const json row = {{"tag", device.tag},
+                        {"segment", device.segment},
+                        {"address", device.address},
+                        {"differing", differing}};
+      out << (devices == 0 ? "\n    " : ",\n    ") << row.dump();
     } else {
-      ctx.out << padded(device.tag, 12) << padded(device.segment, 9)
-              << padded(std::to_string(device.address), 9)
-              << (differing.empty() ? std::string("-") : shown) << "\n";
+      out << padded(device.tag, 12) << padded(device.segment, 9)
+          << padded(std::to_string(device.address), 9)
+          << (differing.empty() ? std::string("-") : shown) << "\n";
     }
+    ++devices;
+  };
+
+  std::map<std::string, std::string> held;
+  if (choice.tags.empty()) {
+    std::optional<plant::FleetDevice> current;
+    store.readAllDataSets([&](const plant::DeviceParameter& row) {
+      if (!current || current->tag != row.tag) {
+        if (current) report(*current, held);
+        current = plant::FleetDevice{row.tag, row.segment, row.address};
+        held.clear();
+      }
+      if (row.parameter && standardNames.count(row.parameter->name) != 0) {
+        held[row.parameter->name] = row.parameter->value;
+      }
+    });
+    if (current) report(*current, held);
   }
+  for (const plant::FleetDevice& device : named) {
+    held.clear();
+    store.readDataSet(device.tag, [&](const plant::StoredParameter& parameter) {
+      if (standardNames.count(parameter.name) != 0) held[parameter.name] = parameter.value;
+    });
+    report(device, held);
+  }
+
   if (ctx.options.json) {
-    ctx.out << json({{"against", choice.against},
-                     {"parameters", standard.size()},
-                     {"devices", rows},
-                     {"differ", differingDevices}})
-                   .dump(2)
-            << "\n";
+    out << (devices == 0 ? "]" : "\n  ]") << ",\n  \"differ\": " << differingDevices
+        << ",\n  \"parameters\": " << standard.size() << "\n}\n";
   } else {
-    ctx.out << differingDevices << " of " << devices.size() << " devices differ from "
-            << choice.against << " (" << standard.size() << " parameters)\n";
+    out << differingDevices << " of " << devices << " devices differ from " << choice.against
+        << " (" << standard.size() << " parameters)\n";
   }
   return differingDevices > 0 ? 1 : 0;
 }

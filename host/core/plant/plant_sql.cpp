@@ -126,6 +126,10 @@ const char* const kInsertParameter =
     "INSERT INTO parameters (device_id, name, value, row_version) VALUES ($1, $2, $3, 1)";
 const char* const kSelectParameters =
     "SELECT name, value, row_version, edited FROM parameters WHERE device_id = $1 ORDER BY name";
+const char* const kSelectAllParameters =
+    "SELECT d.tag, d.segment, d.address, p.name, p.value, p.row_version, p.edited "
+    "FROM devices d LEFT JOIN parameters p ON p.device_id = d.id "
+    "ORDER BY d.segment, d.address, p.name";
 const char* const kSelectParameter =
     "SELECT value, row_version FROM parameters WHERE device_id = $1 AND name = $2";
 const char* const kUpdateParameter =

@@ -41,6 +41,9 @@ extern const char* const kDeleteDevice;
 // A device's data set.
 extern const char* const kInsertParameter;
 extern const char* const kSelectParameters;
+// Every device's parameters: tag, segment, address, then the columns of
+// kSelectParameters (NULL for a device without any), in device order.
+extern const char* const kSelectAllParameters;
 extern const char* const kSelectParameter;
 extern const char* const kUpdateParameter;  // id, name, value, the row version read
 extern const char* const kSetEdited;        // id, name, 1 or 0

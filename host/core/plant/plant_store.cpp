@@ -273,6 +273,21 @@ void PlantStore::readDataSet(const std::string& tag,
   transaction.commit();
 }
 
+void PlantStore::readAllDataSets(const std::function<void(const DeviceParameter&)>& onParameter) {
+  DeviceParameter current;
+  connection_->query(sql::kSelectAllParameters, {}, [&](const SqlRow& row) {
+    current.tag = row.text(0);
+    current.segment = row.text(1);
+    current.address = static_cast<int>(row.integer(2));
+    current.parameter.reset();
+    if (!row.isNull(3)) {
+      current.parameter =
+          StoredParameter{row.text(3), row.text(4), row.integer(5), row.integer(6) != 0};
+    }
+    onParameter(current);
+  });
+}
+
 void PlantStore::writeDataSet(const std::string& tag, const std::vector<ParameterChange>& changes,
                               const std::string& source, const std::string& state) {
   DataSetWrite write;

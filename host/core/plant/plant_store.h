@@ -58,6 +58,14 @@ struct StoredParameter {
   bool edited = false;  // edited in the data set, not yet written to the device
 };
 
+// A parameter of some device's data set, with the device it belongs to.
+struct DeviceParameter {
+  std::string tag;
+  std::string segment;
+  int address = 0;
+  std::optional<StoredParameter> parameter;  // none: the device's data set is empty
+};
+
 // A change of one parameter, made from what was read: the value and row
 // version read (baseVersion 0: the data set did not hold the parameter).
 struct ParameterChange {
@@ -166,6 +174,10 @@ class PlantStore {
   // UsageError for an unknown tag.
   void readDataSet(const std::string& tag,
                    const std::function<void(const StoredParameter&)>& onParameter);
+  // Every device's data set in segment, address and name order, one
+  // parameter at a time as the engine delivers them (one query, one
+  // snapshot): the whole plant without holding it.
+  void readAllDataSets(const std::function<void(const DeviceParameter&)>& onParameter);
   // Writes the changes and their history rows at once, or nothing: a
   // parameter whose row changed since it was read throws ParameterConflict
   // naming the value now stored and who stored it.
