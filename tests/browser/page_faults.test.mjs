@@ -119,6 +119,42 @@ test('a number field writes once per Enter and once per Tab', async () => {
   await shot('01-one-write');
 });
 
+test('values read before an edit\'s answer never overwrite it', async () => {
+  // The rows are read again (as after another client's change), and that
+  // answer is held until an edit has been written and shown.
+  const delay = page.locator('#edit-trans1_time_delay_cover');
+  const typed = (await delay.inputValue()) === '6' ? '7' : '6';
+  const isValues = (u) => new URL(u).pathname === '/api/values';
+  let readBefore;
+  const wasRead = new Promise((resolve) => { readBefore = resolve; });
+  let release;
+  const held = new Promise((resolve) => { release = resolve; });
+  let first = true;
+  await page.route(isValues, async (route) => {
+    if (!first || route.request().method() !== 'GET') return route.continue();
+    first = false;
+    const response = await route.fetch();
+    readBefore();
+    await held;
+    await route.fulfill({ response });
+  });
+  // The row as the late answer leaves it, read the moment it is applied.
+  const afterLateAnswer = page.evaluate(async () => {
+    await refreshValues();
+    return document.getElementById('edit-trans1_time_delay_cover').value;
+  });
+  await wasRead;
+  await delay.fill(typed);
+  // The edit's answer is shown, then the other rows are read (not this one).
+  const othersRead = page.waitForRequest((r) => isValues(r.url()) && !r.url().includes('trans1_time_delay_cover'));
+  await delay.press('Tab');
+  await othersRead;
+  release();
+  assert.equal(await afterLateAnswer, typed, 'the older answer overwrote the edit');
+  await page.unroute(isValues);
+  assert.equal(await delay.inputValue(), typed);
+});
+
 test('a method\'s result is shown once, to the page that ran it', async () => {
   await nav('Prozeduren').click();
   await page.locator('[data-method="method_phys_factory_reset_params"]').click();
@@ -168,6 +204,37 @@ test('a reload while a dialog waits attaches to the dialog and loads the page af
   await nav('Prozeduren').waitFor();
   await page.locator('[data-method="method_phys_factory_reset_warm"]').waitFor();
   await shot('03b-loaded');
+});
+
+test('an abort\'s late answer leaves the ended job ended', async () => {
+  await page.locator('[data-method="method_phys_factory_reset_warm"]').click();
+  await page.locator('#modal-text').filter({ hasText: 'Warmstart' }).waitFor();
+  // ddhost takes the abort at once; its answer (the job still at its
+  // dialog) reaches the page only after the long poll said the job ended.
+  const isAbort = (u) => new URL(u).pathname === '/api/job/abort';
+  await page.route(isAbort, async (route) => {
+    const response = await route.fetch();
+    await page.locator('#modal-text').filter({ hasText: 'Abgebrochen' }).waitFor();
+    await route.fulfill({ response });
+  });
+  // The dialog as the late answer leaves it, read the moment it is applied.
+  const afterLateAnswer = await page.evaluate(async () => {
+    await abortJob();
+    return { text: document.getElementById('modal-text').textContent, abort: !document.getElementById('modal-abort').hidden };
+  });
+  await page.unroute(isAbort);
+  assert.match(afterLateAnswer.text, /Abgebrochen/, 'the ended dialog came back');
+  assert.equal(afterLateAnswer.abort, false);
+  await shot('03c-late-abort-answer');
+  // Enter closes the result; the page is usable again.
+  await page.keyboard.press('Enter');
+  await modal().waitFor({ state: 'hidden' });
+  await page.locator('[data-method="method_phys_factory_reset_warm"]').click();
+  await page.locator('#modal-text').filter({ hasText: 'Warmstart' }).waitFor();
+  await page.locator('#modal-abort').click();
+  await page.locator('#modal-text').filter({ hasText: 'Abgebrochen' }).waitFor();
+  await page.locator('#modal-ok').click();
+  await modal().waitFor({ state: 'hidden' });
 });
 
 test('a method that changes the device without a dialog of its own asks first', async () => {

@@ -16,6 +16,7 @@ const ui = {
   selectedTabs: kept.selectedTabs || {},  // menu name -> selected child menu name
   version: 0,
   changes: 0,
+  edits: 0,              // edits whose answers the page has shown
   job: null,
   connection: 'live',    // live | lost (no answer) | refused (old address)
   waiting: false,        // a job held the session when the page loaded
@@ -321,7 +322,11 @@ async function fillValues(variables, refresh = false) {
   if (!variables.length) return;
   const names = [...new Set(variables.map((v) => v.name))];
   const online = ui.mode === 'online' ? '&online=1' : '';
+  const editsBefore = ui.edits;
   const { values } = await api('GET', `/api/values?names=${names.map(encodeURIComponent).join(',')}${online}`);
+  // Values read before an edit's answer was shown are older than it (and
+  // than what the edit changed elsewhere): the edit reads the rows anew.
+  if (refresh && ui.edits !== editsBefore) return;
   const byName = Object.fromEntries(values.map((v) => [v.name, v]));
   for (const v of variables) {
     v.view = byName[v.name];
@@ -453,6 +458,7 @@ async function editValue(p, text, row) {
     const view = await api('PUT', `/api/values/${encodeURIComponent(p.name)}`,
       { value: text, target: ui.mode === 'online' ? 'device' : 'offline' });
     fillRow(row, view, row.dataset.menuReadOnly === '1');
+    ui.edits++;
     await refreshValues(row);  // other parameters may follow this one
   } catch (error) {
     // The host core's reason names the parameter, which the row already
@@ -491,7 +497,10 @@ function showNotice(text) {
 // page (anyone may answer it), the result of an ended one only on the page
 // that started or answered it, until that page closes it.
 function applyState(state) {
-  ui.version = Math.max(ui.version, state.version);
+  // Answers arrive in any order (an abort's answer may come after the long
+  // poll's news that the job ended): an older state never replaces a newer.
+  if (state.version < ui.version) return;
+  ui.version = state.version;
   const job = ui.job = state.job;
   const back = $('modal-back');
   const running = job.status === 'running' || job.status === 'dialog';
@@ -570,9 +579,10 @@ $('modal-ok').addEventListener('click', async () => {
   const body = job.dialog && job.dialog.kind === 'edit' ? { value: $('modal-input').value } : { answer: 0 };
   try { applyState(await api('POST', '/api/job/answer', body)); } catch (error) { $('modal-error').textContent = error.message; }
 });
-$('modal-abort').addEventListener('click', async () => {
+async function abortJob() {
   try { applyState(await api('POST', '/api/job/abort')); } catch (error) { /* already ended */ }
-});
+}
+$('modal-abort').addEventListener('click', abortJob);
 $('modal-input').addEventListener('keydown', (e) => { if (e.key === 'Enter') $('modal-ok').click(); });
 document.addEventListener('keydown', (e) => {
   if (e.key === 'Escape' && !$('modal-back').hidden && !$('modal-abort').hidden) $('modal-abort').click();
