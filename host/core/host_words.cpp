@@ -13,6 +13,10 @@ const std::vector<HostWord> kWords = {
     // Entry menus the module gives no label, by the names the host makes
     // readable.
     {"Trend menu", "Verlauf", "Tendance", "Andamento", "Tendencia"},
+    // Methods the module gives no label, offered among the procedures.
+    {"Get Numeric Software Revision", "Software-Revision als Zahl lesen",
+     "Lire la révision du logiciel sous forme de nombre",
+     "Leggere la revisione del software come numero", "Leer la revisión del software como número"},
 
     // Why a variable cannot be written now.
     {"invalid", "ungültig", "non valide", "non valido", "no válido"},

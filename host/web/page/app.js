@@ -673,15 +673,12 @@ function showTransferState(job) {
 // ---- procedures: every method of the device
 async function showProcedures(content) {
   const { methods } = await api('GET', '/api/methods');
-  const button = (m) => el('button', { type: 'button', 'data-method': m.name, disabled: !m.valid, title: m.help || m.name,
+  const button = (m) => el('button', { type: 'button', 'data-method': m.name, disabled: !m.valid, title: m.help,
     onclick: () => startMethod(m.name, m.label) }, m.label);
-  // The edit and transfer actions stay within reach, folded away: they
-  // belong to the cycles that run them.
-  const actions = methods.filter((m) => m.action);
+  // The edit and transfer actions are not a person's to start: the host
+  // runs them in the cycles they belong to.
   content.replaceChildren(el('h2', { text: t('Procedures') }),
-    el('div', { class: 'methods' }, ...methods.filter((m) => !m.action).map(button)),
-    actions.length ? el('details', { class: 'actions' }, el('summary', { text: t('Run by the host around edits and transfers') }),
-      el('div', { class: 'methods' }, ...actions.map(button))) : '');
+    el('div', { class: 'methods' }, ...methods.filter((m) => !m.action).map(button)));
 }
 
 // ---- diagnosis: the set bits with their texts, the process value live
