@@ -155,6 +155,36 @@ test('values read before an edit\'s answer never overwrite it', async () => {
   assert.equal(await delay.inputValue(), typed);
 });
 
+test('values read before newer ones were shown never replace them', async () => {
+  const delay = page.locator('#edit-trans1_time_delay_cover');
+  const changed = (await delay.inputValue()) === '8' ? '9' : '8';
+  const isValues = (u) => new URL(u).pathname === '/api/values';
+  let readBefore;
+  const wasRead = new Promise((resolve) => { readBefore = resolve; });
+  let release;
+  const held = new Promise((resolve) => { release = resolve; });
+  let first = true;
+  await page.route(isValues, async (route) => {
+    if (!first) return route.continue();
+    first = false;
+    const response = await route.fetch();
+    readBefore();
+    await held;
+    await route.fulfill({ response });
+  });
+  const afterLateAnswer = page.evaluate(async () => {
+    await refreshValues();
+    return document.getElementById('edit-trans1_time_delay_cover').value;
+  });
+  await wasRead;
+  // Another client changes the value; the page reads the rows again and shows it.
+  assert.equal((await api('PUT', '/api/values/trans1_time_delay_cover', { value: changed })).status, 200);
+  await page.locator(`#edit-trans1_time_delay_cover[value="${changed}"]`).waitFor();
+  release();
+  assert.equal(await afterLateAnswer, changed, 'the older read replaced the newer one');
+  await page.unroute(isValues);
+});
+
 test('a method\'s result is shown once, to the page that ran it', async () => {
   await nav('Prozeduren').click();
   await page.locator('[data-method="method_phys_factory_reset_params"]').click();

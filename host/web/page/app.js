@@ -17,6 +17,8 @@ const ui = {
   version: 0,
   changes: 0,
   edits: 0,              // edits whose answers the page has shown
+  valueReads: 0,         // reads of values asked for, numbered
+  valuesShown: 0,        // the newest of them shown
   job: null,
   connection: 'live',    // live | lost (no answer) | refused (old address)
   waiting: false,        // a job held the session when the page loaded
@@ -323,10 +325,13 @@ async function fillValues(variables, refresh = false) {
   const names = [...new Set(variables.map((v) => v.name))];
   const online = ui.mode === 'online' ? '&online=1' : '';
   const editsBefore = ui.edits;
+  const asked = ++ui.valueReads;
   const { values } = await api('GET', `/api/values?names=${names.map(encodeURIComponent).join(',')}${online}`);
   // Values read before an edit's answer was shown are older than it (and
   // than what the edit changed elsewhere): the edit reads the rows anew.
-  if (refresh && ui.edits !== editsBefore) return;
+  // So are values asked for before those shown last.
+  if (refresh && (ui.edits !== editsBefore || asked < ui.valuesShown)) return;
+  ui.valuesShown = Math.max(ui.valuesShown, asked);
   const byName = Object.fromEntries(values.map((v) => [v.name, v]));
   for (const v of variables) {
     v.view = byName[v.name];
