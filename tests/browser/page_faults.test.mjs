@@ -320,6 +320,34 @@ test('the navigation marks the current view, the header follows the device, a re
   await shot('05-kept-after-reload');
 });
 
+test('the header never goes back to facts read before newer ones', async () => {
+  const isIdentity = (u) => new URL(u).pathname === '/api/identity';
+  let readBefore;
+  const wasRead = new Promise((resolve) => { readBefore = resolve; });
+  let release;
+  const held = new Promise((resolve) => { release = resolve; });
+  let first = true;
+  await page.route(isIdentity, async (route) => {
+    if (!first) return route.continue();
+    first = false;
+    const response = await route.fetch();
+    readBefore();
+    await held;
+    await route.fulfill({ response });
+  });
+  const afterLateAnswer = page.evaluate(async () => {
+    await loadIdentity();
+    return document.getElementById('device-facts').textContent;
+  });
+  await wasRead;
+  // The device gets a new tag; the page reads the header again and shows it.
+  assert.equal((await api('PUT', '/api/values/phys_tag_desc', { value: 'TANK-09', target: 'device' })).status, 200);
+  await page.locator('#device-facts').filter({ hasText: 'TANK-09' }).waitFor();
+  release();
+  assert.match(await afterLateAnswer, /TANK-09/, 'the older facts came back');
+  await page.unroute(isIdentity);
+});
+
 test('fields that share a label are told apart; a locked one says where it opens', async () => {
   // Online, Sensor Data: light- and heavy-density switching points.
   const light = page.locator('.param[data-name="trans1_frequency_switch_low_ld"]');

@@ -19,6 +19,8 @@ const ui = {
   edits: 0,              // edits whose answers the page has shown
   valueReads: 0,         // reads of values asked for, numbered
   valuesShown: 0,        // the newest of them shown
+  identityReads: 0,      // the same for the header's facts
+  identityShown: 0,
   job: null,
   connection: 'live',    // live | lost (no answer) | refused (old address)
   waiting: false,        // a job held the session when the page loaded
@@ -122,7 +124,12 @@ async function reloadAll() {
 
 // ---- header
 async function loadIdentity() {
-  const id = ui.identity = await api('GET', '/api/identity');
+  const asked = ++ui.identityReads;
+  const id = await api('GET', '/api/identity');
+  // An answer to a request older than the one shown last is older than it.
+  if (asked < ui.identityShown) return;
+  ui.identityShown = asked;
+  ui.identity = id;
   $('device-name').textContent = id.deviceName;
   const d = id.device || {};
   $('device-facts').textContent = [id.vendor, id.description, t('Version {0}', id.version),
