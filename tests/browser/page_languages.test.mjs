@@ -304,6 +304,8 @@ test('a German session shows no English host word and no item name', async () =>
   await page.getByRole('button', { name: 'Prozeduren' }).click();
   await page.locator('[data-method="method_phys_factory_reset_params"]').waitFor();
   await checkWords('de', 'procedures');
+  // A label the module gives in English only is the host's German word.
+  assert.equal(await page.locator('[data-method="meth_abort"]').textContent(), 'Abbrechen');
   await shot('de-06-procedures');
 
   // A method started while another page's method holds the device: the
