@@ -104,6 +104,8 @@ test('the plant view lists the devices, filters by segment and opens a history',
 
   await page.setViewportSize({ width: 390, height: 844 });
   await shot('plant-03-history-390', false);
+  await page.evaluate(() => window.scrollTo(0, 0));
+  await shot('plant-03a-devices-390', false);
   // Nothing wider than the phone's screen, the tables neither: each row a
   // card of its values under their columns' names.
   const overflow = await page.evaluate(() => document.documentElement.scrollWidth - window.innerWidth);
