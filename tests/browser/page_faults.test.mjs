@@ -382,6 +382,38 @@ test('the online view offers every entry menu; the trend plots the trend menu wi
   assert.equal(await nav('Beobachten').count(), 0, 'online menus stay in the online view');
 });
 
+test('online and straight back offline: the offline navigation stays', async () => {
+  // The online navigation's first menu is held until the page is offline again.
+  let release;
+  const held = new Promise((resolve) => { release = resolve; });
+  let asked;
+  const menuAsked = new Promise((resolve) => { asked = resolve; });
+  let holding = true;
+  await page.route('**/api/menus/**', async (route) => {
+    if (!holding) return route.continue();
+    holding = false;
+    asked();
+    await held;
+    await route.continue();
+  });
+  await page.locator('#mode-online').click();
+  await menuAsked;
+  await redrawn(() => page.locator('#mode-offline').click());
+  // The online navigation's menus come in after the offline one is drawn,
+  // the host's communication menu last.
+  const onlineNavRead = page.waitForEvent('requestfinished',
+    { predicate: (r) => r.url().includes('/api/menus/__TSR__CommunicationMenu') });
+  release();
+  await onlineNavRead;
+  await page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 0)));
+  await page.unroute('**/api/menus/**');
+  // The offline main menu is shown and marked in the navigation.
+  assert.equal(await page.locator('#nav button').first().getAttribute('aria-current'), 'true',
+    'the online navigation replaced the offline one');
+  assert.equal(await nav('Beobachten').count(), 0);
+  assert.equal(await page.locator('#mode-offline').getAttribute('aria-pressed'), 'true');
+});
+
 test('at a phone\'s width an error message wraps instead of widening the page', async () => {
   await page.setViewportSize({ width: 390, height: 844 });
   await redrawn(() => nav('Nivaro').click());

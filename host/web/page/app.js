@@ -150,8 +150,12 @@ const variableNames = (menu) => (menu.items || []).flatMap((i) => (i.kind === 'v
 
 async function buildNav() {
   const nav = $('nav');
+  // Only the navigation asked for last is drawn (a mode switched back and
+  // forth: the first one's menus may come last).
+  const ticket = ui.navTicket = (ui.navTicket || 0) + 1;
+  const mode = ui.mode;
   const entries = ui.identity.entryMenus;
-  const main = ui.mode === 'online' ? entries.online : entries.offline;
+  const main = mode === 'online' ? entries.online : entries.offline;
   const item = (label, view, accessKey) => {
     const button = el('button', { type: 'button', accesskey: accessKey, 'data-view': JSON.stringify(view),
       onclick: () => show(view) }, label);
@@ -163,19 +167,21 @@ async function buildNav() {
   built.push(item(root.label, { kind: 'menu', name: main }, root.accessKey));
   // Every entry menu the module names; those that show the device live
   // only in the online view. The trend menu is drawn as a chart.
-  ui.lockMenu = null;
+  let lockMenu = null;
   for (const key of ['diagnosis', 'writeLocking', 'reset', 'observe', 'simulation', 'communication']) {
     if (!entries[key]) continue;
-    if (onlineEntries().includes(key) && ui.mode !== 'online') continue;
+    if (onlineEntries().includes(key) && mode !== 'online') continue;
     const menu = await api('GET', `/api/menus/${entries[key]}`);
-    if (key === 'writeLocking') ui.lockMenu = { name: entries[key], label: menu.label, variables: variableNames(menu) };
+    if (key === 'writeLocking') lockMenu = { name: entries[key], label: menu.label, variables: variableNames(menu) };
     built.push(item(menu.label, { kind: 'menu', name: entries[key] }, menu.accessKey));
   }
   built.push(el('h2', { text: t('Tools') }));
   built.push(item(t('Diagnosis'), { kind: 'diagnosis' }));
-  if (entries.trend && (ui.mode === 'online' || !onlineEntries().includes('trend'))) built.push(item(t('Trend'), { kind: 'trend' }));
+  if (entries.trend && (mode === 'online' || !onlineEntries().includes('trend'))) built.push(item(t('Trend'), { kind: 'trend' }));
   built.push(item(t('Transfers'), { kind: 'transfers' }));
   built.push(item(t('Procedures'), { kind: 'procedures' }));
+  if (ticket !== ui.navTicket) return;
+  ui.lockMenu = lockMenu;
   nav.replaceChildren(...built);
   markCurrent();  // the view may have changed while the menus were read
   pageWords();
