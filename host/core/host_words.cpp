@@ -13,6 +13,11 @@ const std::vector<HostWord> kWords = {
     // Entry menus the module gives no label, by the names the host makes
     // readable.
     {"Trend menu", "Verlauf", "Tendance", "Andamento", "Tendencia"},
+    // Method labels the module gives in English only, or none at all.
+    {"Cancel", "Abbrechen", "Annuler", "Annulla", "Cancelar"},
+    {"Get Numeric Software Revision", "Software-Revision als Zahl lesen",
+     "Lire la révision du logiciel sous forme de nombre",
+     "Leggere la revisione del software come numero", "Leer la revisión del software como número"},
 
     // Why a variable cannot be written now.
     {"invalid", "ungültig", "non valide", "non valido", "no válido"},

@@ -5,6 +5,7 @@
 
 #include "host/core/display_label.h"
 #include "host/core/host_words.h"
+#include "host/core/text.h"
 #include "host/core/variable_text.h"
 
 namespace host {
@@ -50,9 +51,15 @@ std::string itemLabel(Session& session, const std::string& name, const std::stri
   Trace::Suspend quiet(session.trace());
   const std::unique_ptr<CDDObject> object = session.calculate(*entry);
   const std::optional<CStrPP>* label = labelOf(*object);
-  const std::string shown =
-      displayLabel(label && *label ? (*label)->bytes() : "", language, name).text;
-  return shown == readableName(name) ? hostWord(language, withoutItemNames(session, shown)) : shown;
+  const std::string raw = label && *label ? (*label)->bytes() : "";
+  const std::string shown = displayLabel(raw, language, name).text;
+  if (shown == readableName(name)) return hostWord(language, withoutItemNames(session, shown));
+  // A method's label the module gives in English only ("Cancel") is the
+  // host's word for it where the host has one.
+  if (object->CastToMethod() != nullptr && language != "en" &&
+      displayText(raw, language) == displayText(raw, "en"))
+    return hostWord(language, shown);
+  return shown;
 }
 
 std::string readableItemName(Session& session, const std::string& name) {

@@ -4,6 +4,7 @@
 
 #include "host/core/device_contact.h"
 #include "host/core/errors.h"
+#include "host/core/item_label.h"
 #include "host/core/plant/plant_store.h"
 #include "host/web/web_host.h"
 
@@ -99,6 +100,14 @@ json plantHistoryJson(const PlantSource& plant, const std::string& tag,
           {"device", device ? deviceJson(*device) : json(nullptr)},
           {"rows", rows},
           {"more", more}};
+}
+
+void addParameterLabels(json& history, Session& session, const std::string& language) {
+  for (json& row : history["rows"]) {
+    if (!row["parameter"].is_string()) continue;
+    const std::string name = row["parameter"].get<std::string>();
+    if (session.find(name) != nullptr) row["label"] = itemLabel(session, name, language);
+  }
 }
 
 }  // namespace host::web

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "host/core/session.h"
+
 namespace host::web {
 
 struct PlantSource {
@@ -29,5 +31,9 @@ nlohmann::json plantDevicesJson(const PlantSource& plant, const std::optional<st
 // a tag that has neither a device nor history.
 nlohmann::json plantHistoryJson(const PlantSource& plant, const std::string& tag,
                                 std::optional<long long> before, int limit);
+
+// Beside each row's parameter name its `label` in `language`, as the
+// module names it; a name the module's catalogue lacks gets none.
+void addParameterLabels(nlohmann::json& history, Session& session, const std::string& language);
 
 }  // namespace host::web

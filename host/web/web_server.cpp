@@ -218,10 +218,17 @@ void WebServer::plantRoutes() {
             sendJson(w, plantDevicesJson(plant, textParam(r, "segment"), textParam(r, "state")));
           }));
   s.route("GET", R"(/api/plant/history/(.+))", HttpServer::Lane::kSession,
-          guarded([plant](const HttpRequest& r, HttpResponse& w) {
+          guarded([this, plant](const HttpRequest& r, HttpResponse& w) {
             const long long limit = wholeNumberParam(r, "limit").value_or(kHistoryPageRows);
             const int rows = static_cast<int>(std::min<long long>(limit, kMostHistoryPageRows + 1));
-            sendJson(w, plantHistoryJson(plant, r.matches[1], wholeNumberParam(r, "before"), rows));
+            json history =
+                plantHistoryJson(plant, r.matches[1], wholeNumberParam(r, "before"), rows);
+            const std::string language = languageOf(r.param("lang"));
+            host_.withSession([&](HostState& state) {
+              addParameterLabels(history, state.session, language);
+              return 0;
+            });
+            sendJson(w, history);
           }));
   // The page: the plant view in place of a device's page.
   s.route("GET", "/", HttpServer::Lane::kQuick, [](const HttpRequest&, HttpResponse& w) {

@@ -119,6 +119,72 @@ test('a number field writes once per Enter and once per Tab', async () => {
   await shot('01-one-write');
 });
 
+test('values read before an edit\'s answer never overwrite it', async () => {
+  // The rows are read again (as after another client's change), and that
+  // answer is held until an edit has been written and shown.
+  const delay = page.locator('#edit-trans1_time_delay_cover');
+  const typed = (await delay.inputValue()) === '6' ? '7' : '6';
+  const isValues = (u) => new URL(u).pathname === '/api/values';
+  let readBefore;
+  const wasRead = new Promise((resolve) => { readBefore = resolve; });
+  let release;
+  const held = new Promise((resolve) => { release = resolve; });
+  let first = true;
+  await page.route(isValues, async (route) => {
+    if (!first || route.request().method() !== 'GET') return route.continue();
+    first = false;
+    const response = await route.fetch();
+    readBefore();
+    await held;
+    await route.fulfill({ response });
+  });
+  // The row as the late answer leaves it, read the moment it is applied.
+  const afterLateAnswer = page.evaluate(async () => {
+    await refreshValues();
+    return document.getElementById('edit-trans1_time_delay_cover').value;
+  });
+  await wasRead;
+  await delay.fill(typed);
+  // The edit's answer is shown, then the other rows are read (not this one).
+  const othersRead = page.waitForRequest((r) => isValues(r.url()) && !r.url().includes('trans1_time_delay_cover'));
+  await delay.press('Tab');
+  await othersRead;
+  release();
+  assert.equal(await afterLateAnswer, typed, 'the older answer overwrote the edit');
+  await page.unroute(isValues);
+  assert.equal(await delay.inputValue(), typed);
+});
+
+test('values read before newer ones were shown never replace them', async () => {
+  const delay = page.locator('#edit-trans1_time_delay_cover');
+  const changed = (await delay.inputValue()) === '8' ? '9' : '8';
+  const isValues = (u) => new URL(u).pathname === '/api/values';
+  let readBefore;
+  const wasRead = new Promise((resolve) => { readBefore = resolve; });
+  let release;
+  const held = new Promise((resolve) => { release = resolve; });
+  let first = true;
+  await page.route(isValues, async (route) => {
+    if (!first) return route.continue();
+    first = false;
+    const response = await route.fetch();
+    readBefore();
+    await held;
+    await route.fulfill({ response });
+  });
+  const afterLateAnswer = page.evaluate(async () => {
+    await refreshValues();
+    return document.getElementById('edit-trans1_time_delay_cover').value;
+  });
+  await wasRead;
+  // Another client changes the value; the page reads the rows again and shows it.
+  assert.equal((await api('PUT', '/api/values/trans1_time_delay_cover', { value: changed })).status, 200);
+  await page.locator(`#edit-trans1_time_delay_cover[value="${changed}"]`).waitFor();
+  release();
+  assert.equal(await afterLateAnswer, changed, 'the older read replaced the newer one');
+  await page.unroute(isValues);
+});
+
 test('a method\'s result is shown once, to the page that ran it', async () => {
   await nav('Prozeduren').click();
   await page.locator('[data-method="method_phys_factory_reset_params"]').click();
@@ -168,6 +234,37 @@ test('a reload while a dialog waits attaches to the dialog and loads the page af
   await nav('Prozeduren').waitFor();
   await page.locator('[data-method="method_phys_factory_reset_warm"]').waitFor();
   await shot('03b-loaded');
+});
+
+test('an abort\'s late answer leaves the ended job ended', async () => {
+  await page.locator('[data-method="method_phys_factory_reset_warm"]').click();
+  await page.locator('#modal-text').filter({ hasText: 'Warmstart' }).waitFor();
+  // ddhost takes the abort at once; its answer (the job still at its
+  // dialog) reaches the page only after the long poll said the job ended.
+  const isAbort = (u) => new URL(u).pathname === '/api/job/abort';
+  await page.route(isAbort, async (route) => {
+    const response = await route.fetch();
+    await page.locator('#modal-text').filter({ hasText: 'Abgebrochen' }).waitFor();
+    await route.fulfill({ response });
+  });
+  // The dialog as the late answer leaves it, read the moment it is applied.
+  const afterLateAnswer = await page.evaluate(async () => {
+    await abortJob();
+    return { text: document.getElementById('modal-text').textContent, abort: !document.getElementById('modal-abort').hidden };
+  });
+  await page.unroute(isAbort);
+  assert.match(afterLateAnswer.text, /Abgebrochen/, 'the ended dialog came back');
+  assert.equal(afterLateAnswer.abort, false);
+  await shot('03c-late-abort-answer');
+  // Enter closes the result; the page is usable again.
+  await page.keyboard.press('Enter');
+  await modal().waitFor({ state: 'hidden' });
+  await page.locator('[data-method="method_phys_factory_reset_warm"]').click();
+  await page.locator('#modal-text').filter({ hasText: 'Warmstart' }).waitFor();
+  await page.locator('#modal-abort').click();
+  await page.locator('#modal-text').filter({ hasText: 'Abgebrochen' }).waitFor();
+  await page.locator('#modal-ok').click();
+  await modal().waitFor({ state: 'hidden' });
 });
 
 test('a method that changes the device without a dialog of its own asks first', async () => {
@@ -223,6 +320,34 @@ test('the navigation marks the current view, the header follows the device, a re
   await shot('05-kept-after-reload');
 });
 
+test('the header never goes back to facts read before newer ones', async () => {
+  const isIdentity = (u) => new URL(u).pathname === '/api/identity';
+  let readBefore;
+  const wasRead = new Promise((resolve) => { readBefore = resolve; });
+  let release;
+  const held = new Promise((resolve) => { release = resolve; });
+  let first = true;
+  await page.route(isIdentity, async (route) => {
+    if (!first) return route.continue();
+    first = false;
+    const response = await route.fetch();
+    readBefore();
+    await held;
+    await route.fulfill({ response });
+  });
+  const afterLateAnswer = page.evaluate(async () => {
+    await loadIdentity();
+    return document.getElementById('device-facts').textContent;
+  });
+  await wasRead;
+  // The device gets a new tag; the page reads the header again and shows it.
+  assert.equal((await api('PUT', '/api/values/phys_tag_desc', { value: 'TANK-09', target: 'device' })).status, 200);
+  await page.locator('#device-facts').filter({ hasText: 'TANK-09' }).waitFor();
+  release();
+  assert.match(await afterLateAnswer, /TANK-09/, 'the older facts came back');
+  await page.unroute(isIdentity);
+});
+
 test('fields that share a label are told apart; a locked one says where it opens', async () => {
   // Online, Sensor Data: light- and heavy-density switching points.
   const light = page.locator('.param[data-name="trans1_frequency_switch_low_ld"]');
@@ -255,6 +380,38 @@ test('the online view offers every entry menu; the trend plots the trend menu wi
   await page.locator('#connection').filter({ hasText: 'Offline' }).waitFor();
   await page.locator('#content .param').first().waitFor();
   assert.equal(await nav('Beobachten').count(), 0, 'online menus stay in the online view');
+});
+
+test('online and straight back offline: the offline navigation stays', async () => {
+  // The online navigation's first menu is held until the page is offline again.
+  let release;
+  const held = new Promise((resolve) => { release = resolve; });
+  let asked;
+  const menuAsked = new Promise((resolve) => { asked = resolve; });
+  let holding = true;
+  await page.route('**/api/menus/**', async (route) => {
+    if (!holding) return route.continue();
+    holding = false;
+    asked();
+    await held;
+    await route.continue();
+  });
+  await page.locator('#mode-online').click();
+  await menuAsked;
+  await redrawn(() => page.locator('#mode-offline').click());
+  // The online navigation's menus come in after the offline one is drawn,
+  // the host's communication menu last.
+  const onlineNavRead = page.waitForEvent('requestfinished',
+    { predicate: (r) => r.url().includes('/api/menus/__TSR__CommunicationMenu') });
+  release();
+  await onlineNavRead;
+  await page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 0)));
+  await page.unroute('**/api/menus/**');
+  // The offline main menu is shown and marked in the navigation.
+  assert.equal(await page.locator('#nav button').first().getAttribute('aria-current'), 'true',
+    'the online navigation replaced the offline one');
+  assert.equal(await nav('Beobachten').count(), 0);
+  assert.equal(await page.locator('#mode-offline').getAttribute('aria-pressed'), 'true');
 });
 
 test('at a phone\'s width an error message wraps instead of widening the page', async () => {

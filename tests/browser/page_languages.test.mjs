@@ -83,6 +83,22 @@ const itemNames = () => JSON.parse(execFileSync(ddhost, ['--json', 'catalogue'],
 let names;
 const pieces = {};
 
+// A label whose words all stand, in order, in some item's name.
+function madeFromName(label) {
+  const words = label.toLowerCase().split(/\s+/).filter(Boolean);
+  if (words.join('').length < 4) return false;
+  return names.some((name) => {
+    const lowered = name.toLowerCase();
+    let at = 0;
+    for (const word of words) {
+      at = lowered.indexOf(word, at);
+      if (at < 0) return false;
+      at += word.length;
+    }
+    return true;
+  });
+}
+
 // English the page once showed whatever the language, word for word: the
 // device's answers and the host's lines around them.
 const knownEnglish = [/\bwrite length error\b/, /\binvalid (parameter|range|index|slot|type)\b/,
@@ -104,6 +120,12 @@ async function checkWords(lang, step, where = page) {
   const named = names.filter((name) => new RegExp(`(^|[^A-Za-z0-9_])${name}($|[^A-Za-z0-9_])`).test(text));
   assert.deepEqual(named, [], `${lang}, ${step}: item names in\n${text}`);
   assert.doesNotMatch(text, namePattern, `${lang}, ${step}: an item's name in\n${text}`);
+  // A method's button is not named by its item's name made readable
+  // ("Get Numeric Software Revision", "Pre edit Comm Param").
+  const buttons = await where.evaluate(() => [...document.querySelectorAll('#content .methods button')]
+    .map((b) => b.textContent.replace(/^▶\s*/, '').trim()));
+  const fromNames = buttons.filter((label) => madeFromName(label));
+  assert.deepEqual(fromNames, [], `${lang}, ${step}: method buttons named by item names`);
   // The dialog's button, also where the module's texts hold an "OK".
   if (where === page) assert.notEqual(await page.locator('#modal-ok').textContent(), 'OK', `${lang}, ${step}: the dialog's button`);
 }
@@ -281,8 +303,9 @@ test('a German session shows no English host word and no item name', async () =>
 
   await page.getByRole('button', { name: 'Prozeduren' }).click();
   await page.locator('[data-method="method_phys_factory_reset_params"]').waitFor();
-  await page.locator('details.actions summary').click();
   await checkWords('de', 'procedures');
+  // A label the module gives in English only is the host's German word.
+  assert.equal(await page.locator('[data-method="meth_abort"]').textContent(), 'Abbrechen');
   await shot('de-06-procedures');
 
   // A method started while another page's method holds the device: the

@@ -81,11 +81,15 @@ test('the plant view lists the devices, filters by segment and opens a history',
 
   await page.getByRole('button', { name: 'LS-201' }).click();
   await page.getByRole('heading', { name: 'History of LS-201' }).waitFor();
-  // Newest first: the second edit on top, with its user and both values.
+  // Newest first: the second edit on top, with its user and both values,
+  // the parameter by its label (its name the tooltip).
   const first = page.locator('#history-body tr').first();
-  await first.filter({ hasText: 'phys_tag_desc' }).waitFor();
+  await first.filter({ hasText: 'TAG' }).waitFor();
   const cells = await first.locator('td').allTextContents();
   assert.equal(cells[1], 'carol');
+  assert.equal(cells[2], 'TAG');
+  assert.equal(await first.locator('td').nth(2).getAttribute('title'), 'phys_tag_desc');
+  assert.equal(cells[5], 'Edit');
   assert.equal(cells[3], '“TANK-07”');
   assert.equal(cells[4], '“TANK-08”');
   // 200 rows, then the older ones added below: every row of the history once.
@@ -100,9 +104,15 @@ test('the plant view lists the devices, filters by segment and opens a history',
 
   await page.setViewportSize({ width: 390, height: 844 });
   await shot('plant-03-history-390', false);
-  // Nothing wider than the phone's screen but the tables' own scrolling.
+  await page.evaluate(() => window.scrollTo(0, 0));
+  await shot('plant-03a-devices-390', false);
+  // Nothing wider than the phone's screen, the tables neither: each row a
+  // card of its values under their columns' names.
   const overflow = await page.evaluate(() => document.documentElement.scrollWidth - window.innerWidth);
   assert.ok(overflow <= 0, `the page is ${overflow} px wider than the screen`);
+  const scrolled = await page.locator('.table-scroll').evaluateAll((boxes) => boxes.map((b) => b.scrollWidth - b.clientWidth));
+  assert.deepEqual(scrolled, [0, 0], 'a table scrolls sideways at 390 px');
+  assert.equal(await first.locator('td').nth(1).evaluate((td) => getComputedStyle(td, '::before').content), '"User"');
 });
 
 test('the plant view speaks German', async () => {
@@ -110,6 +120,12 @@ test('the plant view speaks German', async () => {
   await page.getByRole('heading', { name: 'Anlage' }).waitFor();
   await page.getByRole('heading', { name: 'Historie von LS-201' }).waitFor();
   await page.locator('#devices-body td').filter({ hasText: 'offline bearbeitet' }).waitFor();
+  // Every parameter of the history by its German label, never an item's name.
+  await page.locator('#history-body tr').first().filter({ hasText: 'Messstelle' }).waitFor();
+  const names = new Set(JSON.parse(execFileSync(ddhost, ['--json', 'catalogue'])).items.map((item) => item.name));
+  const parameters = await page.locator('#history-body td:nth-child(3)').allTextContents();
+  assert.deepEqual(parameters.filter((shown) => names.has(shown)), []);
+  assert.equal(await page.locator('#history-body td:nth-child(6)').first().textContent(), 'Bearbeitung');
   await shot('plant-04-german-390', false);
   await page.setViewportSize({ width: 1366, height: 800 });
   await shot('plant-05-german-1366');

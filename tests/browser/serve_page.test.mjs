@@ -130,11 +130,9 @@ test('download, then compare finds no difference', async () => {
 
 test('the factory reset runs through its dialog; another method is aborted from its dialog', async () => {
   await page.getByRole('button', { name: 'Prozeduren' }).click();
-  // The edit and transfer actions are folded away until asked for.
-  const action = page.locator('[data-method="pre_edit_CommParam"]');
-  assert.equal(await action.isVisible(), false);
-  await page.getByText('Vom Host rund um Änderungen und Übertragungen ausgeführt').click();
-  await action.waitFor();
+  // The device's methods are offered; the edit and transfer actions the host runs are not.
+  await page.locator('[data-method="method_phys_factory_reset_params"]').waitFor();
+  assert.equal(await page.locator('[data-method="pre_edit_CommParam"]').count(), 0);
   await shot('06a-procedures');
   await page.locator('[data-method="method_phys_factory_reset_params"]').click();
   await page.locator('#modal-text').filter({ hasText: 'Rücksetzen in Auslieferzustand' }).waitFor();

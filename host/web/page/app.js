@@ -16,6 +16,11 @@ const ui = {
   selectedTabs: kept.selectedTabs || {},  // menu name -> selected child menu name
   version: 0,
   changes: 0,
+  edits: 0,              // edits whose answers the page has shown
+  valueReads: 0,         // reads of values asked for, numbered
+  valuesShown: 0,        // the newest of them shown
+  identityReads: 0,      // the same for the header's facts
+  identityShown: 0,
   job: null,
   connection: 'live',    // live | lost (no answer) | refused (old address)
   waiting: false,        // a job held the session when the page loaded
@@ -119,7 +124,12 @@ async function reloadAll() {
 
 // ---- header
 async function loadIdentity() {
-  const id = ui.identity = await api('GET', '/api/identity');
+  const asked = ++ui.identityReads;
+  const id = await api('GET', '/api/identity');
+  // An answer to a request older than the one shown last is older than it.
+  if (asked < ui.identityShown) return;
+  ui.identityShown = asked;
+  ui.identity = id;
   $('device-name').textContent = id.deviceName;
   const d = id.device || {};
   $('device-facts').textContent = [id.vendor, id.description, t('Version {0}', id.version),
@@ -140,8 +150,12 @@ const variableNames = (menu) => (menu.items || []).flatMap((i) => (i.kind === 'v
 
 async function buildNav() {
   const nav = $('nav');
+  // Only the navigation asked for last is drawn (a mode switched back and
+  // forth: the first one's menus may come last).
+  const ticket = ui.navTicket = (ui.navTicket || 0) + 1;
+  const mode = ui.mode;
   const entries = ui.identity.entryMenus;
-  const main = ui.mode === 'online' ? entries.online : entries.offline;
+  const main = mode === 'online' ? entries.online : entries.offline;
   const item = (label, view, accessKey) => {
     const button = el('button', { type: 'button', accesskey: accessKey, 'data-view': JSON.stringify(view),
       onclick: () => show(view) }, label);
@@ -153,19 +167,21 @@ async function buildNav() {
   built.push(item(root.label, { kind: 'menu', name: main }, root.accessKey));
   // Every entry menu the module names; those that show the device live
   // only in the online view. The trend menu is drawn as a chart.
-  ui.lockMenu = null;
+  let lockMenu = null;
   for (const key of ['diagnosis', 'writeLocking', 'reset', 'observe', 'simulation', 'communication']) {
     if (!entries[key]) continue;
-    if (onlineEntries().includes(key) && ui.mode !== 'online') continue;
+    if (onlineEntries().includes(key) && mode !== 'online') continue;
     const menu = await api('GET', `/api/menus/${entries[key]}`);
-    if (key === 'writeLocking') ui.lockMenu = { name: entries[key], label: menu.label, variables: variableNames(menu) };
+    if (key === 'writeLocking') lockMenu = { name: entries[key], label: menu.label, variables: variableNames(menu) };
     built.push(item(menu.label, { kind: 'menu', name: entries[key] }, menu.accessKey));
   }
   built.push(el('h2', { text: t('Tools') }));
   built.push(item(t('Diagnosis'), { kind: 'diagnosis' }));
-  if (entries.trend && (ui.mode === 'online' || !onlineEntries().includes('trend'))) built.push(item(t('Trend'), { kind: 'trend' }));
+  if (entries.trend && (mode === 'online' || !onlineEntries().includes('trend'))) built.push(item(t('Trend'), { kind: 'trend' }));
   built.push(item(t('Transfers'), { kind: 'transfers' }));
   built.push(item(t('Procedures'), { kind: 'procedures' }));
+  if (ticket !== ui.navTicket) return;
+  ui.lockMenu = lockMenu;
   nav.replaceChildren(...built);
   markCurrent();  // the view may have changed while the menus were read
   pageWords();
@@ -321,7 +337,14 @@ async function fillValues(variables, refresh = false) {
   if (!variables.length) return;
   const names = [...new Set(variables.map((v) => v.name))];
   const online = ui.mode === 'online' ? '&online=1' : '';
+  const editsBefore = ui.edits;
+  const asked = ++ui.valueReads;
   const { values } = await api('GET', `/api/values?names=${names.map(encodeURIComponent).join(',')}${online}`);
+  // Values read before an edit's answer was shown are older than it (and
+  // than what the edit changed elsewhere): the edit reads the rows anew.
+  // So are values asked for before those shown last.
+  if (refresh && (ui.edits !== editsBefore || asked < ui.valuesShown)) return;
+  ui.valuesShown = Math.max(ui.valuesShown, asked);
   const byName = Object.fromEntries(values.map((v) => [v.name, v]));
   for (const v of variables) {
     v.view = byName[v.name];
@@ -453,6 +476,7 @@ async function editValue(p, text, row) {
     const view = await api('PUT', `/api/values/${encodeURIComponent(p.name)}`,
       { value: text, target: ui.mode === 'online' ? 'device' : 'offline' });
     fillRow(row, view, row.dataset.menuReadOnly === '1');
+    ui.edits++;
     await refreshValues(row);  // other parameters may follow this one
   } catch (error) {
     // The host core's reason names the parameter, which the row already
@@ -491,7 +515,10 @@ function showNotice(text) {
 // page (anyone may answer it), the result of an ended one only on the page
 // that started or answered it, until that page closes it.
 function applyState(state) {
-  ui.version = Math.max(ui.version, state.version);
+  // Answers arrive in any order (an abort's answer may come after the long
+  // poll's news that the job ended): an older state never replaces a newer.
+  if (state.version < ui.version) return;
+  ui.version = state.version;
   const job = ui.job = state.job;
   const back = $('modal-back');
   const running = job.status === 'running' || job.status === 'dialog';
@@ -570,9 +597,10 @@ $('modal-ok').addEventListener('click', async () => {
   const body = job.dialog && job.dialog.kind === 'edit' ? { value: $('modal-input').value } : { answer: 0 };
   try { applyState(await api('POST', '/api/job/answer', body)); } catch (error) { $('modal-error').textContent = error.message; }
 });
-$('modal-abort').addEventListener('click', async () => {
+async function abortJob() {
   try { applyState(await api('POST', '/api/job/abort')); } catch (error) { /* already ended */ }
-});
+}
+$('modal-abort').addEventListener('click', abortJob);
 $('modal-input').addEventListener('keydown', (e) => { if (e.key === 'Enter') $('modal-ok').click(); });
 document.addEventListener('keydown', (e) => {
   if (e.key === 'Escape' && !$('modal-back').hidden && !$('modal-abort').hidden) $('modal-abort').click();
@@ -663,15 +691,12 @@ function showTransferState(job) {
 // ---- procedures: every method of the device
 async function showProcedures(content) {
   const { methods } = await api('GET', '/api/methods');
-  const button = (m) => el('button', { type: 'button', 'data-method': m.name, disabled: !m.valid, title: m.help || m.name,
+  const button = (m) => el('button', { type: 'button', 'data-method': m.name, disabled: !m.valid, title: m.help,
     onclick: () => startMethod(m.name, m.label) }, m.label);
-  // The edit and transfer actions stay within reach, folded away: they
-  // belong to the cycles that run them.
-  const actions = methods.filter((m) => m.action);
+  // The edit and transfer actions are not a person's to start: the host
+  // runs them in the cycles they belong to.
   content.replaceChildren(el('h2', { text: t('Procedures') }),
-    el('div', { class: 'methods' }, ...methods.filter((m) => !m.action).map(button)),
-    actions.length ? el('details', { class: 'actions' }, el('summary', { text: t('Run by the host around edits and transfers') }),
-      el('div', { class: 'methods' }, ...actions.map(button))) : '');
+    el('div', { class: 'methods' }, ...methods.filter((m) => !m.action).map(button)));
 }
 
 // ---- diagnosis: the set bits with their texts, the process value live

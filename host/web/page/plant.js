@@ -51,6 +51,16 @@ const shownValue = (value) => {
 };
 const shownTime = (at) => (at ? at.replace('T', ' ').replace(/\.\d+Z$/, ' UTC').replace(/Z$/, ' UTC') : t('never'));
 const stateCell = (state) => el('td', { class: `state-${state.replace(/\s+/g, '-')}`, text: t(state) });
+const deviceColumns = ['Tag', 'Segment', 'Address', 'Module', 'State', 'Last upload', 'Last download'];
+const historyColumns = ['When', 'User', 'Parameter', 'Old value', 'New value', 'Source', 'Device answer'];
+// Each cell names its column: on a phone's width a row is a card of them.
+const labelled = (row, names) => {
+  [...row.cells].forEach((cell, i) => cell.setAttribute('data-label', t(names[i])));
+  return row;
+};
+// What made a change, by the command that made it.
+const sourceWords = { edit: 'Edit', upload: 'Upload', download: 'Download', import: 'Import',
+  'plant add': 'Added to the plant', 'plant remove': 'Removed from the plant' };
 const heading = (row, names) => row.replaceChildren(...names.map((name) => el('th', { scope: 'col', text: t(name) })));
 
 function pageWords() {
@@ -63,8 +73,8 @@ function pageWords() {
   $('reload').textContent = t('Reload');
   $('history-older').textContent = t('Older changes');
   $('history-close').textContent = t('Close');
-  heading($('devices-head'), ['Tag', 'Segment', 'Address', 'Module', 'State', 'Last upload', 'Last download']);
-  heading($('history-head'), ['When', 'User', 'Parameter', 'Old value', 'New value', 'Source', 'Device answer']);
+  heading($('devices-head'), deviceColumns);
+  heading($('history-head'), historyColumns);
 }
 
 // The filter's choices: every segment and state the plant has words for,
@@ -97,18 +107,20 @@ async function loadDevices() {
 function deviceRow(d) {
   const open = el('button', { type: 'button', class: 'link', text: d.tag, title: t('History of {0}', d.tag),
     onclick: () => openHistory(d.tag) });
-  return el('tr', { 'data-tag': d.tag, 'aria-current': ui.history && ui.history.tag === d.tag ? 'true' : null },
+  return labelled(el('tr', { 'data-tag': d.tag, 'aria-current': ui.history && ui.history.tag === d.tag ? 'true' : null },
     el('td', {}, open), el('td', { text: d.segment }), el('td', { text: String(d.address) }),
     el('td', { text: d.moduleVersion }), stateCell(d.state),
-    el('td', { text: shownTime(d.lastUpload) }), el('td', { text: shownTime(d.lastDownload) }));
+    el('td', { text: shownTime(d.lastUpload) }), el('td', { text: shownTime(d.lastDownload) })), deviceColumns);
 }
 
 function historyRow(row) {
-  const what = row.parameter === null ? t(row.source === 'plant remove' ? 'device removed' : 'the device') : row.parameter;
+  // A parameter by its label in the chosen language, its name the tooltip.
+  const what = row.parameter === null ? t(row.source === 'plant remove' ? 'device removed' : 'the device') : row.label || row.parameter;
   const answer = row.command === null ? '' : `${row.command}: ${row.answer === null ? t('no answer') : row.answer}`;
-  return el('tr', {}, el('td', { text: shownTime(row.at) }), el('td', { text: row.user }), el('td', { text: what }),
+  return labelled(el('tr', {}, el('td', { text: shownTime(row.at) }), el('td', { text: row.user }),
+    el('td', { text: what, title: row.parameter || undefined }),
     el('td', { text: shownValue(row.old) }), el('td', { text: shownValue(row.new) }),
-    el('td', { text: row.source }), el('td', { text: answer }));
+    el('td', { text: t(sourceWords[row.source] || row.source) }), el('td', { text: answer })), historyColumns);
 }
 
 // A device's history: the newest page first, older pages appended below.
