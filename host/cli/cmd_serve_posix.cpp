@@ -66,7 +66,9 @@ int runServe(CommandContext& ctx) {
   if (serve == nullptr) throw std::runtime_error("the web server " + path + " has no entry");
   // A plant device's page: its data set in the plant, its device at its
   // place on the bus (--bus) as the other commands reach it.
-  const DeviceFilePlace device = deviceFilePlace(ctx);
+  // The plant view has no device: its --bus is for the device pages.
+  const bool plantView = !ctx.options.plant.empty() && !ctx.dataSet;
+  const DeviceFilePlace device = plantView ? DeviceFilePlace{} : deviceFilePlace(ctx);
   web::ServeRequest request{ctx.session, ctx.settings,         ctx.options.projectFile,
                             device.file, ctx.options.language, address,
                             port,        ctx.options.plant,    ctx.options.user};
@@ -75,8 +77,7 @@ int runServe(CommandContext& ctx) {
   request.timing = busTimingFromName(ctx.options.busTiming);
   if (const char* token = std::getenv(web::kServeTokenVariable)) request.token = token;
   request.idleExitSeconds = idleExit;
-  if (!ctx.options.plant.empty() && !request.dataSet)
-    request.deviceCommand = plantDeviceCommand(ctx.options);
+  if (plantView) request.deviceCommand = plantDeviceCommand(ctx.options);
   return serve(request);
 }
 
@@ -90,7 +91,7 @@ const CommandRegistrar registrar{[] {
                         sub.add_option("--idle-exit", idleExit,
                                        "SECONDS: stop after so long without a request while no "
                                        "method or transfer runs (default 0: never)")
-                            ->check(CLI::NonNegativeNumber);
+                            ->check(CLI::Range(0, 86400));
                       },
                       runServe,
                       false,

@@ -20,7 +20,9 @@ const run = (...args) => execFileSync(ddhost, ['--plant', join(folder, 'plant.db
 const shot = (name, fullPage = true) => page.screenshot({ path: join(shots, `${name}.png`), fullPage });
 
 function startServer() {
-  server = spawn(ddhost, ['--plant', join(folder, 'plant.db'), 'serve', '--listen', '127.0.0.1:0'],
+  // With the field: the device pages it opens reach their devices there.
+  server = spawn(ddhost, ['--plant', join(folder, 'plant.db'), '--bus', join(folder, 'field'), 'serve',
+    '--listen', '127.0.0.1:0'],
     { stdio: ['ignore', 'pipe', 'inherit'] });
   return new Promise((resolve, reject) => {
     let out = '';
