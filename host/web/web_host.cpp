@@ -166,8 +166,7 @@ std::unique_ptr<DataSetStore> projectDataSet(const std::string& project, Session
 }  // namespace
 
 WebHost::WebHost(Session& session, HostSettings settings, Files files)
-    : WebHost(session, settings, projectDataSet(files.project, session, settings),
-              files) {}
+    : WebHost(session, settings, projectDataSet(files.project, session, settings), files) {}
 
 WebHost::WebHost(Session& session, HostSettings settings, std::unique_ptr<DataSetStore> dataSet,
                  Files files)

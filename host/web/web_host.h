@@ -1,14 +1,15 @@
 // The state one `ddhost serve` shares between all browsers: the session on
-// the module (its values are the offline data set of the project), the
-// device behind DeviceAccess, the names edited offline and not yet written,
-// and the one job (a method or a transfer) that may hold the session. The
-// module is not re-entrant: every call into it happens under one lock, and
-// while a job holds the session every other request that would touch the
-// module is refused (HTTP 409) instead of waiting. A page that finds a job
-// running attaches to it (its dialogs are anyone's to answer) and loads the
-// rest when it ends; a dialog nobody answers ends the job after
-// dialogTimeout. Each page names itself with an id of its own: the result
-// of a job is meant for the pages that started it or answered it.
+// the module (its values are the offline data set: a project file's or a
+// plant device's, behind one DataSetStore), the device behind DeviceAccess,
+// the names edited offline and not yet written, and the one job (a method
+// or a transfer) that may hold the session. The module is not re-entrant:
+// every call into it happens under one lock, and while a job holds the
+// session every other request that would touch the module is refused (HTTP
+// 409) instead of waiting. A page that finds a job running attaches to it
+// (its dialogs are anyone's to answer) and loads the rest when it ends; a
+// dialog nobody answers ends the job after dialogTimeout. Each page names
+// itself with an id of its own: the result of a job is meant for the pages
+// that started it or answered it.
 #pragma once
 
 #include <chrono>
