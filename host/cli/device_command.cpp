@@ -8,11 +8,7 @@
 
 namespace host {
 
-namespace {
-
-// The device file of the plant device's place on the bus (--bus), else
-// --device-file; and the segment's lock file for the first.
-std::pair<std::string, std::string> deviceFileOf(const CommandContext& ctx) {
+DeviceFilePlace deviceFilePlace(const CommandContext& ctx) {
   const GlobalOptions& options = ctx.options;
   if (options.bus.empty()) return {options.deviceFile, {}};
   const std::optional<BusPlace> place = ctx.dataSet ? ctx.dataSet->busPlace() : std::nullopt;
@@ -21,13 +17,11 @@ std::pair<std::string, std::string> deviceFileOf(const CommandContext& ctx) {
           busSegmentLock(options.bus, place->segment)};
 }
 
-}  // namespace
-
 LocalDevice openLocalDevice(const CommandContext& ctx) {
   const BusTiming timing = busTimingFromName(ctx.options.busTiming);
-  const auto place = deviceFileOf(ctx);
+  const DeviceFilePlace place = deviceFilePlace(ctx);
   try {
-    return LocalDevice(place.first, place.second, timing);
+    return LocalDevice(place.file, place.segmentLock, timing);
   } catch (const std::invalid_argument& e) {
     throw UsageError(e.what());
   }

@@ -10,6 +10,14 @@
 
 namespace host {
 
+// The device file a command talks to: the plant device's place on the bus
+// (--bus), else --device-file; and for the first the segment's lock file.
+struct DeviceFilePlace {
+  std::string file;
+  std::string segmentLock;
+};
+DeviceFilePlace deviceFilePlace(const CommandContext& ctx);
+
 // The device of --device-file (factory data without one). A file that is no
 // device file is a UsageError.
 LocalDevice openLocalDevice(const CommandContext& ctx);

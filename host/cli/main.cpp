@@ -88,9 +88,6 @@ int runCommand(const HostCommand& command, GlobalOptions& options) {
   if (!options.bus.empty() && !options.deviceFile.empty()) {
     throw UsageError("--bus and --device-file name two devices; give one");
   }
-  if (onPlantDevice && command.longRunning) {
-    throw UsageError(command.name + " does not work on a plant device yet");
-  }
   if (onPlantDevice && !plantDataSetOpener()) {
     throw UsageError("this ddhost is built without the plant database");
   }

@@ -122,8 +122,9 @@ dpv1::Channel& LocalDevice::channel() {
   return deviceChannel();
 }
 
-LocalDevice::LocalDevice(std::string deviceFile, std::string segmentLock, BusTiming timing)
-    : LocalDevice(std::move(deviceFile)) {
+LocalDevice::LocalDevice(std::string deviceFile, std::string segmentLock, BusTiming timing,
+                         Locking locking)
+    : LocalDevice(std::move(deviceFile), locking) {
   if (!segmentLock.empty() || timing != BusTiming::kNone) {
     gate_ = std::make_unique<BusGate>(deviceChannel(), std::move(segmentLock), timing);
   }

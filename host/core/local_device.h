@@ -38,7 +38,8 @@ class LocalDevice {
   // A device on a bus: every exchange through channel() waits for its
   // segment's turn (the lock file's; "" for none) and takes the modelled
   // time on the wire.
-  LocalDevice(std::string deviceFile, std::string segmentLock, BusTiming timing);
+  LocalDevice(std::string deviceFile, std::string segmentLock, BusTiming timing,
+              Locking locking = Locking::kWholeLife);
 
   // The device's end of the wire; with kEachAccess every exchange outside a
   // Transaction is one of its own.

@@ -14,6 +14,7 @@
 #include "host/core/method_services.h"
 #include "host/core/null_method_services.h"
 #include "host/core/project_file.h"
+#include "host/core/project_file_data_set.h"
 #include "host/core/text.h"
 #include "host/core/transfers.h"
 #include "host/core/value_check.h"
@@ -26,9 +27,10 @@ namespace {
 
 // The device of the device file; the server locks the file for each load
 // and save, not for its whole life.
-LocalDevice openedDevice(const std::string& file) {
+LocalDevice openedDevice(const WebHost::Files& files) {
   try {
-    return LocalDevice(file, LocalDevice::Locking::kEachAccess);
+    return LocalDevice(files.device, files.segmentLock, files.timing,
+                       LocalDevice::Locking::kEachAccess);
   } catch (const std::invalid_argument& e) {
     throw UsageError(e.what());
   }
@@ -153,14 +155,28 @@ class WebHost::PageDialogs final : public MethodDialogs {
   std::string language_;
 };
 
+namespace {
+
+std::unique_ptr<DataSetStore> projectDataSet(const std::string& project, Session& session,
+                                             const HostSettings& settings) {
+  if (project.empty()) return nullptr;
+  return std::make_unique<ProjectFileDataSet>(project, session, settings);
+}
+
+}  // namespace
+
 WebHost::WebHost(Session& session, HostSettings settings, Files files)
+    : WebHost(session, settings, projectDataSet(files.project, session, settings), files) {}
+
+WebHost::WebHost(Session& session, HostSettings settings, std::unique_ptr<DataSetStore> dataSet,
+                 Files files)
     : session_(session),
       settings_(settings),
       files_(std::move(files)),
-      device_(openedDevice(files_.device)),
+      dataSet_(std::move(dataSet)),
+      device_(openedDevice(files_)),
       access_(session_, device_.channel()),
       port_(access_) {
-  if (!files_.project.empty()) project_.emplace(files_.project, session_, settings_);
   jobState_ = {{"status", "idle"}};
 }
 
@@ -198,12 +214,12 @@ json variantOrNull(const std::optional<CDDCommonVariant>& value) {
   return value ? variantJson(*value) : json();
 }
 
-json conflictsJson(const std::vector<ProjectConflict>& conflicts) {
+json conflictsJson(const std::vector<DataSetConflict>& conflicts) {
   json all = json::array();
-  for (const ProjectConflict& c : conflicts) {
+  for (const DataSetConflict& c : conflicts) {
     all.push_back({{"name", c.name},
                    {"before", variantOrNull(c.before)},
-                   {"onDisk", variantOrNull(c.onDisk)},
+                   {"onDisk", variantOrNull(c.stored)},
                    {"here", variantOrNull(c.here)}});
   }
   return all;
@@ -211,38 +227,46 @@ json conflictsJson(const std::vector<ProjectConflict>& conflicts) {
 
 }  // namespace
 
-json WebHost::saveHeld() {
+json WebHost::saveHeld(const std::string& source, const DeviceContact* contact) {
   // The device's memory is written by each of its transactions; here only
-  // the data set, with what others wrote since taken in first.
-  if (!project_) return json::array();
-  const auto conflicts =
-      project_->refresh(session_, settings_, {}, ProjectSync::OnConflict::kKeepHere);
-  project_->save(session_, settings_);
-  return conflictsJson(conflicts);
+  // the data set, with what others wrote since taken in first. A store
+  // that checks versions itself may find a write in between: taken in too.
+  if (!dataSet_) return json::array();
+  json conflicts = json::array();
+  for (int attempt = 1;; ++attempt) {
+    for (json& c : conflictsJson(dataSet_->takeIn(session_, settings_, {}, OnConflict::kKeepHere)))
+      conflicts.push_back(std::move(c));
+    try {
+      dataSet_->save(session_.values(), settings_, source, contact);
+      return conflicts;
+    } catch (const StoredValueChanged&) {
+      if (attempt == 3) throw;
+    }
+  }
 }
 
-json WebHost::save() {
-  if (!project_) return json::array();
-  FileLock lock(files_.project, FileLock::Exclusive);
-  return saveHeld();
+json WebHost::save(const std::string& source, const DeviceContact* contact) {
+  if (!dataSet_) return json::array();
+  const auto hold = dataSet_->hold();
+  return saveHeld(source, contact);
 }
 
-void WebHost::takeInProject(const std::set<std::string>& changing) {
-  if (!project_) return;
-  FileLock lock(files_.project, FileLock::Exclusive);
-  takeInProjectHeld(changing);
+void WebHost::takeInDataSet(const std::set<std::string>& changing) {
+  if (!dataSet_) return;
+  const auto hold = dataSet_->hold();
+  takeInDataSetHeld(changing);
 }
 
-void WebHost::takeInProjectHeld(const std::set<std::string>& changing) {
-  if (!project_) return;
-  const auto rule =
-      changing.empty() ? ProjectSync::OnConflict::kKeepHere : ProjectSync::OnConflict::kTakeDisk;
-  const auto conflicts = project_->refresh(session_, settings_, changing, rule);
+void WebHost::takeInDataSetHeld(const std::set<std::string>& changing) {
+  if (!dataSet_) return;
+  const auto rule = changing.empty() ? OnConflict::kKeepHere : OnConflict::kTakeStored;
+  const auto conflicts = dataSet_->takeIn(session_, settings_, changing, rule);
   if (!conflicts.empty()) valuesChanged();
-  if (!conflicts.empty() && rule == ProjectSync::OnConflict::kTakeDisk) {
+  if (!conflicts.empty() && rule == OnConflict::kTakeStored) {
     throw Conflict(
-        conflicts.front().name + " was changed in " + files_.project + " since the page read it: " +
-            (conflicts.front().onDisk ? formatValue(*conflicts.front().onDisk) : std::string("-")) +
+        conflicts.front().name + " was changed in " + dataSet_->where() +
+            " since the page read it: " +
+            (conflicts.front().stored ? formatValue(*conflicts.front().stored) : std::string("-")) +
             " there; nothing was changed",
         conflictsJson(conflicts));
   }
@@ -258,11 +282,13 @@ json WebHost::editValue(const std::string& name, const std::string& text, bool o
     const bool busAddress = name == kBusAddressName;
     if (!busAddress && (entry == nullptr || entry->kindCode != DDKIND_VARIABLE))
       throw NotFound("no variable " + name);
-    // The project file stays locked from taking in what others wrote to
-    // saving this edit, the device's file for the edit's exchanges.
-    std::optional<FileLock> projectLock;
-    if (project_) projectLock.emplace(files_.project, FileLock::Exclusive);
-    takeInProjectHeld(busAddress ? std::set<std::string>{} : std::set<std::string>{entry->name});
+    // The data set stays held from taking in what others wrote to saving
+    // this edit (a project file's lock), the device's file for the edit's
+    // exchanges.
+    std::unique_ptr<DataSetStore::Hold> hold = dataSet_ ? dataSet_->hold() : nullptr;
+    const std::set<std::string> changing =
+        busAddress ? std::set<std::string>{} : std::set<std::string>{entry->name};
+    takeInDataSetHeld(changing);
     LocalDevice::Transaction deviceTransaction(device_);
     const std::vector<EditOutcome> outcomes =
         runEdits(session_, settings_, online ? &access_ : nullptr, {{name, text}}, language);
@@ -270,12 +296,25 @@ json WebHost::editValue(const std::string& name, const std::string& text, bool o
     noteEdits(session_, settings_, outcomes, online);
     deviceTransaction.commit();
     if (!outcome.dataSet.empty() || !outcome.commands.empty()) {
-      if (project_) saveHeld();
       // A failed edit may still have changed values (a failed write is read
       // back): the pages reload them.
       valuesChanged();
+      if (online) {
+        // The device has the value: it stays, whatever was stored meanwhile.
+        const DeviceContact contact = editContact(session_, outcomes);
+        saveHeld("serve edit", &contact);
+      } else if (dataSet_) {
+        try {
+          dataSet_->save(session_.values(), settings_, "serve edit");
+        } catch (const StoredValueChanged&) {
+          // Someone stored the parameter since this request read it: the
+          // stored value is taken and the edit refused.
+          takeInDataSetHeld(changing);
+          throw;
+        }
+      }
     }
-    projectLock.reset();
+    hold.reset();
     if (!outcome.accepted()) {
       // In the page's language, the parameter and the command by label.
       const std::string shown = shownWithLabels(session_, language, outcome.refusal);
@@ -297,7 +336,7 @@ json WebHost::editValue(const std::string& name, const std::string& text, bool o
 }
 
 void WebHost::runJob(std::string kind, std::string name, std::string language, std::string page,
-                     std::function<json(PageDialogs&)> work) {
+                     std::function<json(PageDialogs&, JobRecord&)> work) {
   std::unique_lock lock(core_);
   if (jobRunning_) throw Busy();
   if (job_.joinable()) job_.join();  // the last job has ended; its thread is done
@@ -321,18 +360,21 @@ void WebHost::runJob(std::string kind, std::string name, std::string language, s
     std::unique_lock hold(core_);
     jobLock_ = &hold;
     PageDialogs dialogs(*this, language);
+    JobRecord record;
     json result;
     try {
-      takeInProject({});
-      result = work(dialogs);
+      takeInDataSet({});
+      result = work(dialogs, record);
     } catch (const std::exception& e) {
       result = {{"error", e.what()}, {"shownError", shownWithLabels(session_, language, e.what())}};
     }
     session_.methodServicesFactory = [](CalculationContext*) { return new NullMethodServices(); };
     try {
-      // A value the job changed that another run changed in the file too
-      // keeps the job's (the device has it), and is listed.
-      const json conflicts = save();
+      // A value the job changed that another run changed in the data set
+      // too keeps the job's (the device has it), and is listed.
+      if (dataSet_ && !record.writes.empty())
+        dataSet_->recordDeviceWrites(record.writes, record.source);
+      const json conflicts = save(record.source, record.contact ? &*record.contact : nullptr);
       if (!conflicts.empty()) result["conflicts"] = conflicts;
     } catch (const std::exception& e) {
       result["saveError"] = e.what();
@@ -388,85 +430,116 @@ void WebHost::startMethod(const std::string& name, const std::string& language,
                           const std::string& page) {
   const ItemEntry* entry = entryNamed(session_, name);  // the catalogue does not change
   if (entry == nullptr || entry->kindCode != DDKIND_METHOD) throw NotFound("no method " + name);
-  runJob("method", name, language, page, [this, entry, language](PageDialogs& dialogs) {
-    const std::string label = methodLabel(session_, *entry, language);
-    publish([&](json& job) { job["label"] = label; });
-    MethodRunHost runHost(session_, access_, dialogs);
-    runHost.language = language;
-    dialogs.run = &runHost;
-    dialogs.confirmWrites = true;
-    dialogs.methodLabel = label;
-    session_.methodServicesFactory = [&runHost](CalculationContext*) {
-      return new HostMethodServices(runHost);
-    };
-    // A declined write leaves the data set as it was before the method.
-    const ValueStore before = session_.values();
-    const size_t reportsBefore = session_.reports().size();
-    const int result = session_.executeMethod(*entry, false, nullptr);
-    if (runHost.writeDeclined) session_.values() = before;
-    json reports = json::array();
-    for (size_t i = reportsBefore; i < session_.reports().size(); ++i)
-      reports.push_back(cp1252ToUtf8(session_.reports()[i]));
-    return json{{"result", result},
-                {"aborted", result == -2},
-                {"transcript", runHost.transcript},
-                {"shownTranscript", runHost.shownTranscript},
-                {"calls", runHost.calls},
-                {"reports", reports}};
-  });
+  runJob("method", name, language, page,
+         [this, entry, name, language](PageDialogs& dialogs, JobRecord& record) {
+           const std::string label = methodLabel(session_, *entry, language);
+           publish([&](json& job) { job["label"] = label; });
+           MethodRunHost runHost(session_, access_, dialogs);
+           runHost.language = language;
+           dialogs.run = &runHost;
+           dialogs.confirmWrites = true;
+           dialogs.methodLabel = label;
+           session_.methodServicesFactory = [&runHost](CalculationContext*) {
+             return new HostMethodServices(runHost);
+           };
+           // What the method sends to the device goes on record.
+           record.source = "serve run " + name;
+           std::vector<CommandOutcome> commands;
+           access_.observe(
+               [&commands](const CommandOutcome& outcome) { commands.push_back(outcome); });
+           struct StopObserving {
+             DeviceAccess& access;
+             ~StopObserving() { access.observe({}); }
+           } stopObserving{access_};
+           // A declined write leaves the data set as it was before the method.
+           const ValueStore before = session_.values();
+           const size_t reportsBefore = session_.reports().size();
+           const int result = session_.executeMethod(*entry, false, nullptr);
+           if (runHost.writeDeclined) session_.values() = before;
+           record.writes = deviceWritesOf(session_, commands);
+           json reports = json::array();
+           for (size_t i = reportsBefore; i < session_.reports().size(); ++i)
+             reports.push_back(cp1252ToUtf8(session_.reports()[i]));
+           return json{{"result", result},
+                       {"aborted", result == -2},
+                       {"transcript", runHost.transcript},
+                       {"shownTranscript", runHost.shownTranscript},
+                       {"calls", runHost.calls},
+                       {"reports", reports}};
+         });
 }
 
 void WebHost::startTransfer(const std::string& kind, const std::string& language,
                             const std::string& page) {
   if (kind != "upload" && kind != "download" && kind != "compare")
     throw NotFound("no transfer " + kind);
-  runJob(kind, kind, language, page, [this, kind, language](PageDialogs& dialogs) {
-    if (kind == "compare") {
-      publish([](json& job) { job["progress"] = {{"done", 0}, {"total", 1}, {"current", ""}}; });
-      json rows = comparisonJson(compareWithDevice(session_, port_, language, settings_.edited));
-      size_t differ = 0;
-      for (json& row : rows) {
-        differ += row["differs"].get<bool>() ? 1 : 0;
-        if (row.contains("error"))
-          row["shownError"] = shownWithLabels(session_, language, row["error"].get<std::string>());
-      }
-      publish([](json& job) { job["progress"] = {{"done", 1}, {"total", 1}, {"current", ""}}; });
-      return json{{"ok", true}, {"parameters", rows}, {"differ", differ}};
-    }
-    MethodRunHost runHost(session_, access_, dialogs);
-    runHost.language = language;
-    dialogs.run = &runHost;
-    ActionRunner actions(runHost);
-    const ProgressCallback progress = [this, &language](const TransferProgress& p) {
-      const ItemEntry* moving = entryNamed(session_, p.variable);
-      const std::string label = moving ? itemLabel(session_, moving->name, language) : p.variable;
-      publish([&](json& job) {
-        job["progress"] = {
-            {"done", p.done}, {"total", p.total}, {"current", p.variable}, {"currentLabel", label}};
-      });
-    };
-    const TransferResult result =
-        kind == "upload" ? uploadFromDevice(session_, actions, port_, progress)
-                         : downloadToDevice(session_, actions, port_, settings_.edited, progress);
-    noteTransfer(settings_, result);
-    json out = transferResultJson(result);
-    out["ok"] = result.ok();
-    out["transcript"] = runHost.transcript;
-    out["shownTranscript"] = runHost.shownTranscript;
-    out["movedLabels"] = labelsOf(session_, result.moved, language);
-    out["editedLabels"] = labelsOf(session_, result.edited, language);
-    for (json& entry : out["notWritten"]) {
-      entry["label"] = itemLabel(session_, entry["name"].get<std::string>(), language);
-      entry["shownReason"] =
-          shownWithLabels(session_, language, entry["reason"].get<std::string>());
-    }
-    // The errors as the page shows them: in its language, items by label.
-    json shownErrors = json::array();
-    for (const std::string& error : result.errors)
-      shownErrors.push_back(shownWithLabels(session_, language, error));
-    out["shownErrors"] = shownErrors;
-    return out;
-  });
+  runJob(kind, kind, language, page,
+         [this, kind, language](PageDialogs& dialogs, JobRecord& record) {
+           record.source = "serve " + kind;
+           if (kind == "compare") {
+             publish([](json& job) {
+               job["progress"] = {{"done", 0}, {"total", 1}, {"current", ""}};
+             });
+             std::vector<CommandOutcome> sent;
+             port_.observe([&sent](const CommandOutcome& outcome) { sent.push_back(outcome); });
+             struct StopObserving {
+               CommandPort& port;
+               ~StopObserving() { port.observe({}); }
+             } stopObserving{port_};
+             const auto compared = compareWithDevice(session_, port_, language, settings_.edited);
+             record.contact = comparisonContact(compared, sent, settings_);
+             json rows = comparisonJson(compared);
+             size_t differ = 0;
+             for (json& row : rows) {
+               differ += row["differs"].get<bool>() ? 1 : 0;
+               if (row.contains("error"))
+                 row["shownError"] =
+                     shownWithLabels(session_, language, row["error"].get<std::string>());
+             }
+             publish([](json& job) {
+               job["progress"] = {{"done", 1}, {"total", 1}, {"current", ""}};
+             });
+             return json{{"ok", true}, {"parameters", rows}, {"differ", differ}};
+           }
+           MethodRunHost runHost(session_, access_, dialogs);
+           runHost.language = language;
+           dialogs.run = &runHost;
+           ActionRunner actions(runHost);
+           const ProgressCallback progress = [this, &language](const TransferProgress& p) {
+             const ItemEntry* moving = entryNamed(session_, p.variable);
+             const std::string label =
+                 moving ? itemLabel(session_, moving->name, language) : p.variable;
+             publish([&](json& job) {
+               job["progress"] = {{"done", p.done},
+                                  {"total", p.total},
+                                  {"current", p.variable},
+                                  {"currentLabel", label}};
+             });
+           };
+           const TransferResult result =
+               kind == "upload"
+                   ? uploadFromDevice(session_, actions, port_, progress)
+                   : downloadToDevice(session_, actions, port_, settings_.edited, progress);
+           noteTransfer(settings_, result);
+           record.contact = transferContact(session_, result, kind == "download", settings_);
+           json out = transferResultJson(result);
+           out["ok"] = result.ok();
+           out["transcript"] = runHost.transcript;
+           out["shownTranscript"] = runHost.shownTranscript;
+           out["movedLabels"] = labelsOf(session_, result.moved, language);
+           out["editedLabels"] = labelsOf(session_, result.edited, language);
+           for (json& entry : out["notWritten"]) {
+             entry["label"] = itemLabel(session_, entry["name"].get<std::string>(), language);
+             entry["shownReason"] =
+                 shownWithLabels(session_, language, entry["reason"].get<std::string>());
+           }
+           // The errors as the page shows them: in its language, items by label.
+           json shownErrors = json::array();
+           for (const std::string& error : result.errors)
+             shownErrors.push_back(shownWithLabels(session_, language, error));
+           out["shownErrors"] = shownErrors;
+           return out;
+         });
 }
 
 bool WebHost::answer(std::optional<int> number, std::optional<std::string> text,
@@ -516,6 +589,12 @@ json WebHost::state(uint64_t since, std::chrono::milliseconds wait, const std::s
   return stateFor(page);
 }
 
+bool WebHost::jobRunning() {
+  std::lock_guard state(stateMutex_);
+  const std::string status = jobState_.value("status", "");
+  return status == "running" || status == "dialog";
+}
+
 void WebHost::setDialogTimeout(std::chrono::milliseconds timeout) {
   std::lock_guard state(stateMutex_);
   dialogTimeout_ = timeout;
@@ -530,7 +609,7 @@ void WebHost::shutdown() {
   stateChanged_.notify_all();
   if (job_.joinable()) job_.join();
   std::lock_guard lock(core_);
-  save();
+  save("serve");
 }
 
 }  // namespace host::web

@@ -1,14 +1,15 @@
 // The state one `ddhost serve` shares between all browsers: the session on
-// the module (its values are the offline data set of the project), the
-// device behind DeviceAccess, the names edited offline and not yet written,
-// and the one job (a method or a transfer) that may hold the session. The
-// module is not re-entrant: every call into it happens under one lock, and
-// while a job holds the session every other request that would touch the
-// module is refused (HTTP 409) instead of waiting. A page that finds a job
-// running attaches to it (its dialogs are anyone's to answer) and loads the
-// rest when it ends; a dialog nobody answers ends the job after
-// dialogTimeout. Each page names itself with an id of its own: the result
-// of a job is meant for the pages that started it or answered it.
+// the module (its values are the offline data set: a project file's or a
+// plant device's, behind one DataSetStore), the device behind DeviceAccess,
+// the names edited offline and not yet written, and the one job (a method
+// or a transfer) that may hold the session. The module is not re-entrant:
+// every call into it happens under one lock, and while a job holds the
+// session every other request that would touch the module is refused (HTTP
+// 409) instead of waiting. A page that finds a job running attaches to it
+// (its dialogs are anyone's to answer) and loads the rest when it ends; a
+// dialog nobody answers ends the job after dialogTimeout. Each page names
+// itself with an id of its own: the result of a job is meant for the pages
+// that started it or answered it.
 #pragma once
 
 #include <chrono>
@@ -24,11 +25,13 @@
 #include <thread>
 
 #include "host/core/command_port.h"
+#include "host/core/data_set_store.h"
 #include "host/core/device_access.h"
+#include "host/core/device_contact.h"
 #include "host/core/host_items.h"
 #include "host/core/local_device.h"
-#include "host/core/project_sync.h"
 #include "host/core/session.h"
+#include "host/core/simulated_bus.h"
 
 namespace host::web {
 
@@ -51,8 +54,9 @@ class DeviceFailed : public std::runtime_error {
 };
 
 // A change the page asked for to a parameter that another run changed in
-// the project file since the server last read or wrote it (HTTP 409 with
-// both values); the file's values are taken, nothing is written.
+// the data set (the project file, the plant device's) since the server last
+// read or wrote it (HTTP 409 with both values); the stored values are taken,
+// nothing is written.
 class Conflict : public std::runtime_error {
  public:
   Conflict(const std::string& what, nlohmann::json conflicts)
@@ -73,24 +77,32 @@ class WebHost {
   struct Files {
     std::string project;  // the data set's file, saved atomically; "" for none
     std::string device;   // the simulated device's memory; "" for factory data
+    // A device on a bus: its segment's lock ("" for none) and the time its
+    // exchanges take on the wire.
+    std::string segmentLock = {};
+    BusTiming timing = BusTiming::kNone;
   };
 
   // `session` holds the project's values already (loadProject); `settings`
   // are the project's host settings. UsageError for a device file that is
   // none.
   WebHost(Session& session, HostSettings settings, Files files);
+  // The data set in `dataSet` (loaded into `session` already; none for
+  // none), the device as `files` say (files.project unused).
+  WebHost(Session& session, HostSettings settings, std::unique_ptr<DataSetStore> dataSet,
+          Files files);
   WebHost(const WebHost&) = delete;
   WebHost& operator=(const WebHost&) = delete;
   ~WebHost();
 
-  // Runs `work` with the host state, the project's values as the file holds
-  // them now and the device's memory read from its file (written back when
-  // it changed); throws Busy while a job holds the session.
+  // Runs `work` with the host state, the data set's values as stored now
+  // and the device's memory read from its file (written back when it
+  // changed); throws Busy while a job holds the session.
   template <class Work>
   auto withSession(Work&& work) {
     std::unique_lock lock(core_);
     if (jobRunning_) throw Busy();
-    takeInProject({});
+    takeInDataSet({});
     HostState state{session_, port_, settings_, settings_.edited};
     LocalDevice::Transaction device(device_);
     return work(state);
@@ -128,6 +140,9 @@ class WebHost {
   nlohmann::json state(uint64_t since, std::chrono::milliseconds wait,
                        const std::string& page = "");
 
+  // Whether a method or transfer runs now (a dialog may wait).
+  bool jobRunning();
+
   // How long a dialog waits for an answer before its job is aborted.
   void setDialogTimeout(std::chrono::milliseconds timeout);
   static constexpr std::chrono::minutes kDialogTimeout{10};
@@ -137,23 +152,30 @@ class WebHost {
 
  private:
   class PageDialogs;
+  // What a job leaves on record with the data set: the source its changes
+  // are signed with, what it found on the device, the writes a method sent.
+  struct JobRecord {
+    std::string source;
+    std::optional<DeviceContact> contact;
+    std::vector<DeviceWrite> writes;
+  };
   void runJob(std::string kind, std::string name, std::string language, std::string page,
-              std::function<nlohmann::json(PageDialogs&)> work);
+              std::function<nlohmann::json(PageDialogs&, JobRecord&)> work);
   nlohmann::json stateFor(const std::string& page) const;  // under stateMutex_
   void publish(const std::function<void(nlohmann::json&)>& change);
   void valuesChanged();
-  // Writes the data set to the project file (the device's memory is written
-  // by each of its transactions), after taking in what other runs wrote;
-  // returns the parameters both changed (conflictsJson). Under core_;
-  // saveHeld with the file's lock held.
-  nlohmann::json save();
-  nlohmann::json saveHeld();
-  // Takes in what other runs wrote to the project file since the server
-  // last read or wrote it; `changing` (Windows-1252 names) are about to
-  // change here: Conflict when the file changed one of them. Under core_;
-  // takeInProjectHeld with the file's lock held.
-  void takeInProject(const std::set<std::string>& changing);
-  void takeInProjectHeld(const std::set<std::string>& changing);
+  // Writes the data set (the device's memory is written by each of its
+  // transactions), after taking in what other runs wrote: what was done
+  // here on the device stays. Returns the parameters both changed
+  // (conflictsJson). Under core_; saveHeld with the data set's hold.
+  nlohmann::json save(const std::string& source, const DeviceContact* contact = nullptr);
+  nlohmann::json saveHeld(const std::string& source, const DeviceContact* contact = nullptr);
+  // Takes in what other runs wrote to the data set since the server last
+  // read or wrote it; `changing` (Windows-1252 names) are about to change
+  // here: Conflict when the store changed one of them. Under core_;
+  // takeInDataSetHeld with the data set's hold.
+  void takeInDataSet(const std::set<std::string>& changing);
+  void takeInDataSetHeld(const std::set<std::string>& changing);
   struct DialogAnswer {
     std::optional<int> number;
     std::optional<std::string> text;
@@ -166,7 +188,7 @@ class WebHost {
   Session& session_;
   HostSettings settings_;
   Files files_;
-  std::optional<ProjectSync> project_;
+  std::unique_ptr<DataSetStore> dataSet_;
   LocalDevice device_;
   DeviceAccess access_;
   DeviceAccessPort port_;

@@ -79,6 +79,11 @@ json plantDevicesJson(const PlantSource& plant, const std::optional<std::string>
   return {{"segments", segments}, {"states", states}, {"devices", devices}};
 }
 
+bool plantHasDevice(const PlantSource& plant, const std::string& tag) {
+  plant::checkTag(tag);
+  return plant::PlantStore::open(plant.where, plant.user)->device(tag).has_value();
+}
+
 json plantHistoryJson(const PlantSource& plant, const std::string& tag,
                       std::optional<long long> before, int limit) {
   plant::checkTag(tag);

@@ -29,6 +29,10 @@ nlohmann::json plantDevicesJson(const PlantSource& plant, const std::optional<st
 // most `limit` rows older than the row `before` (none: the newest), "more"
 // when older rows are left. UsageError for an ill-formed tag, NotFound for
 // a tag that has neither a device nor history.
+// Whether the plant has a device of that tag; UsageError for an ill-formed
+// tag.
+bool plantHasDevice(const PlantSource& plant, const std::string& tag);
+
 nlohmann::json plantHistoryJson(const PlantSource& plant, const std::string& tag,
                                 std::optional<long long> before, int limit);
 

@@ -147,6 +147,12 @@ std::string WebServer::url() const {
   return "http://" + host + ":" + std::to_string(port_) + page + "?token=" + options_.token;
 }
 
+std::chrono::steady_clock::duration WebServer::idleFor() const {
+  const std::chrono::steady_clock::time_point last{
+      std::chrono::steady_clock::duration(lastRequest_.load())};
+  return std::chrono::steady_clock::now() - last;
+}
+
 json WebServer::identity(const std::string& language) {
   json entry = json::object();
   json onlineOnly = json::array();
@@ -208,6 +214,16 @@ std::optional<std::string> textParam(const HttpRequest& request, const std::stri
   return request.param(name);
 }
 
+// The host name of a Host header ("127.0.0.1:8765", "[::1]:8765") without
+// its port.
+std::string hostNameOf(const std::string& hostHeader) {
+  const size_t colon = hostHeader.rfind(':');
+  const size_t bracket = hostHeader.rfind(']');
+  if (colon == std::string::npos || (bracket != std::string::npos && colon < bracket))
+    return hostHeader;
+  return hostHeader.substr(0, colon);
+}
+
 }  // namespace
 
 void WebServer::plantRoutes() {
@@ -230,6 +246,20 @@ void WebServer::plantRoutes() {
             });
             sendJson(w, history);
           }));
+  // A device's own page: its server is started (or found running) and the
+  // browser sent on to it, on this server's host name with this token.
+  if (options_.devicePage) {
+    s.route("GET", R"(/api/plant/page/(.+))", HttpServer::Lane::kSession,
+            guarded([this, plant](const HttpRequest& r, HttpResponse& w) {
+              const std::string tag = r.matches[1];
+              if (!plantHasDevice(plant, tag)) throw NotFound("no device " + tag + " in the plant");
+              const int port = options_.devicePage(tag);
+              w.status = 303;
+              w.setHeader("Location", "http://" + hostNameOf(r.header("Host")) + ":" +
+                                          std::to_string(port) + "/?token=" + options_.token);
+              w.setContent("", "text/plain; charset=utf-8");
+            }));
+  }
   // The page: the plant view in place of a device's page.
   s.route("GET", "/", HttpServer::Lane::kQuick, [](const HttpRequest&, HttpResponse& w) {
     const EmbeddedAsset* asset = findAsset("/plant.html");
@@ -464,6 +494,7 @@ int WebServer::start() {
   server_->setCommonHeaders(
       {{"X-Content-Type-Options", "nosniff"}, {"Referrer-Policy", "no-referrer"}});
   server_->setGuard([this, allowed](const HttpRequest& r, HttpResponse& w) {
+    lastRequest_ = std::chrono::steady_clock::now().time_since_epoch().count();
     const bool api = r.path.rfind("/api/", 0) == 0;
     // The page loads nothing from elsewhere; the module's help page has its
     // own inline style and no script.

@@ -3,7 +3,10 @@
 // carries the session token; Host and Origin must name this server.
 #pragma once
 
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <nlohmann/json.hpp>
@@ -25,6 +28,9 @@ struct ServerOptions {
   size_t maxConnections = 0;  // 0: what the file limit allows (HttpLimits)
   // A plant: the server shows the plant view (read-only) and no device page.
   std::optional<PlantSource> plant;
+  // With a plant: the port of a device's own page (its server started when
+  // none runs); none: the plant view opens no device page.
+  std::function<int(const std::string& tag)> devicePage;
 };
 
 class WebServer {
@@ -43,6 +49,8 @@ class WebServer {
   const std::string& token() const { return options_.token; }
   // The address to open, with the token.
   std::string url() const;
+  // How long ago the last request came.
+  std::chrono::steady_clock::duration idleFor() const;
 
  private:
   void routes();
@@ -63,6 +71,8 @@ class WebServer {
   std::condition_variable watchStop_;
   bool watching_ = false;
   int port_ = 0;
+  std::atomic<std::chrono::steady_clock::rep> lastRequest_{
+      std::chrono::steady_clock::now().time_since_epoch().count()};
 };
 
 }  // namespace host::web

@@ -1,5 +1,6 @@
 // The plant view of `ddhost --plant DB serve` in Debian's Chromium: the
-// devices, filtered by a segment, and one device's history, newest first.
+// devices, filtered by a segment, one device's history, newest first, and a
+// device's own page opened from the list, where a value is edited.
 // Screenshots at 1366 and 390 px in $DD_SCREENSHOTS.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
@@ -19,7 +20,9 @@ const run = (...args) => execFileSync(ddhost, ['--plant', join(folder, 'plant.db
 const shot = (name, fullPage = true) => page.screenshot({ path: join(shots, `${name}.png`), fullPage });
 
 function startServer() {
-  server = spawn(ddhost, ['--plant', join(folder, 'plant.db'), 'serve', '--listen', '127.0.0.1:0'],
+  // With the field: the device pages it opens reach their devices there.
+  server = spawn(ddhost, ['--plant', join(folder, 'plant.db'), '--bus', join(folder, 'field'), 'serve',
+    '--listen', '127.0.0.1:0'],
     { stdio: ['ignore', 'pipe', 'inherit'] });
   return new Promise((resolve, reject) => {
     let out = '';
@@ -113,6 +116,30 @@ test('the plant view lists the devices, filters by segment and opens a history',
   const scrolled = await page.locator('.table-scroll').evaluateAll((boxes) => boxes.map((b) => b.scrollWidth - b.clientWidth));
   assert.deepEqual(scrolled, [0, 0], 'a table scrolls sideways at 390 px');
   assert.equal(await first.locator('td').nth(1).evaluate((td) => getComputedStyle(td, '::before').content), '"User"');
+});
+
+test('a device opens its own page from the plant view, and an edit there is on record', async () => {
+  await page.setViewportSize({ width: 1366, height: 800 });
+  await page.selectOption('#segment', '');
+  const link = page.getByTitle('Open the page of LS-101');
+  // In a tab of its own: the plant view stays as it was.
+  const [devicePage] = await Promise.all([context.waitForEvent('page'), link.click()]);
+  await devicePage.locator('.param .editor input').first().waitFor();
+  await devicePage.getByRole('tab', { name: 'Standard View (manufacturer specific table)' }).click();
+  await devicePage.getByRole('tab', { name: 'Extended calibration' }).click();
+  const delay = devicePage.locator('#edit-trans1_time_delay_cover');
+  await delay.fill('2.5');
+  await delay.press('Enter');
+  await devicePage.locator('.param[data-name="trans1_time_delay_cover"] .mark-changed').waitFor();
+  await devicePage.screenshot({ path: join(shots, 'plant-06-device-page-1366.png'), fullPage: true });
+  await devicePage.close();
+
+  const last = JSON.parse(run('--json', 'plant', 'history', 'LS-101').toString()).at(-1);
+  assert.equal(last.parameter, 'trans1_time_delay_cover');
+  assert.deepEqual(last.new, { double: 2.5 });
+  assert.equal(last.source, 'serve edit');
+  await page.selectOption('#segment', '2');
+  await page.locator('#plant-facts').filter({ hasText: '1 device' }).waitFor();
 });
 
 test('the plant view speaks German', async () => {

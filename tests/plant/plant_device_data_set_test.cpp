@@ -102,7 +102,7 @@ TEST_P(PlantDeviceDataSetTest, CommandsWorkOnAPlantDeviceInPlaceOfAProjectFile) 
   } refusals[] = {
       {"--tag LS-999 show phys_tag_desc", "ddhost: no device 'LS-999' in the plant\n"},
       {"show phys_tag_desc", "ddhost: --plant DB with show needs --tag TAG\n"},
-      {"--tag LS-101 serve", "ddhost: serve does not work on a plant device yet\n"},
+      {"--tag LS-999 serve", "ddhost: no device 'LS-999' in the plant\n"},
       {"--tag LS-101 --project p.json show phys_tag_desc",
        "ddhost: --plant and --project name two data sets; give one\n"},
   };

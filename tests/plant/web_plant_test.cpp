@@ -41,6 +41,10 @@ class PlantViewTest : public web_test::ServerFixture {
           "edit", host::kStateEditedOffline);
     }
     plant = host::web::PlantSource{where, "alice"};
+    devicePage = [this](const std::string& tag) {
+      started.push_back(tag);
+      return 4242;
+    };
     ServerFixture::SetUp();
   }
 
@@ -52,6 +56,7 @@ class PlantViewTest : public web_test::ServerFixture {
 
   identity_test::TempDir folder;
   std::string where;
+  std::vector<std::string> started;  // the device pages asked for
 };
 
 TEST_F(PlantViewTest, DevicesFilteredBySegmentAndState) {
@@ -163,6 +168,30 @@ TEST_F(PlantViewTest, BadRequestsAreRefusedWithAJsonError) {
     EXPECT_EQ(r.status, c.status);
     EXPECT_TRUE(r.body.is_object() && r.body["error"].is_string()) << r.body;
   }
+}
+
+// A device's Page link: its own server is started and the browser sent on
+// to it with the same token; nothing is started for a request refused.
+TEST_F(PlantViewTest, APageLinkSendsTheBrowserOnToTheDevicesOwnServer) {
+  const auto sent = client->Get("/api/plant/page/LS%2F102?token=test-token-0123456789");
+  ASSERT_TRUE(sent);
+  EXPECT_EQ(sent->status, 303);
+  EXPECT_EQ(sent->get_header_value("Location"),
+            "http://127.0.0.1:4242/?token=test-token-0123456789");
+  const struct {
+    const char* path;
+    int status;
+  } refused[] = {
+      {"/api/plant/page/LS-101", 403},
+      {"/api/plant/page/LS-101?token=wrong", 403},
+      {"/api/plant/page/LS-999?token=test-token-0123456789", 404},
+      {"/api/plant/page/%01LS?token=test-token-0123456789", 400},
+  };
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(reply(client->Get(c.path)).status, c.status);
+  }
+  EXPECT_EQ(started, std::vector<std::string>{"LS/102"});
 }
 
 TEST_F(PlantViewTest, TokenGuardsThePlantRoutes) {

@@ -6,6 +6,7 @@
 #include <httplib.h>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -38,6 +39,7 @@ class ServerFixture : public ::testing::Test {
     host::web::ServerOptions options;
     options.token = "test-token-0123456789";
     options.plant = plant;
+    options.devicePage = devicePage;
     server = std::make_unique<host::web::WebServer>(*host, *session, options);
     port = server->start();
     client = std::make_unique<httplib::Client>("127.0.0.1", port);
@@ -82,6 +84,7 @@ class ServerFixture : public ::testing::Test {
   std::string project;                          // set before SetUp for a server on a project file
   std::string deviceFile;                       // likewise for a device file
   std::optional<host::web::PlantSource> plant;  // likewise for the plant view
+  std::function<int(const std::string&)> devicePage;  // and its device pages' ports
   std::unique_ptr<host::Session> session;
   std::unique_ptr<host::web::WebHost> host;
   std::unique_ptr<host::web::WebServer> server;

@@ -20,30 +20,46 @@ std::optional<std::string> storedText(const std::optional<CDDCommonVariant>& val
 PlantDeviceDataSet::PlantDeviceDataSet(std::unique_ptr<PlantStore> store, std::string tag)
     : store_(std::move(store)), tag_(std::move(tag)) {}
 
+PlantDeviceDataSet::Parameters PlantDeviceDataSet::readAll() {
+  Parameters parameters;
+  store_->readDataSet(tag_, [&parameters](const StoredParameter& parameter) {
+    parameters[parameter.name] = parameter;
+  });
+  return parameters;
+}
+
 void PlantDeviceDataSet::reread() {
-  read_.clear();
-  store_->readDataSet(
-      tag_, [this](const StoredParameter& parameter) { read_[parameter.name] = parameter; });
+  read_ = readAll();
+}
+
+void PlantDeviceDataSet::remember(const ValueStore& values, const HostSettings& settings) {
+  values_ = values.all();
+  settings_ = settings;
+}
+
+HostSettings PlantDeviceDataSet::loadFrom(Session& session, const Parameters& parameters) {
+  nlohmann::json section = nlohmann::json::object();
+  HostSettings settings;
+  for (const auto& [name, parameter] : parameters) {
+    const nlohmann::json value = nlohmann::json::parse(parameter.value, nullptr, false);
+    if (value.is_discarded()) {
+      throw UsageError(tag_ + ": the stored value of " + name + " is no JSON");
+    }
+    section[name] = value;
+    if (parameter.edited) settings.edited.insert(name);
+  }
+  for (const auto& [name, value] : checkedDataSetValues(tag_, section, session)) {
+    session.values().set(name, value);
+  }
+  return settings;
 }
 
 HostSettings PlantDeviceDataSet::load(Session& session) {
   const std::optional<PlantDevice> device = store_->device(tag_);
   if (!device) throw UsageError("no device '" + tag_ + "' in the plant");
-  nlohmann::json section = nlohmann::json::object();
-  HostSettings settings;
-  read_.clear();
-  store_->readDataSet(tag_, [&](const StoredParameter& parameter) {
-    const nlohmann::json value = nlohmann::json::parse(parameter.value, nullptr, false);
-    if (value.is_discarded()) {
-      throw UsageError(tag_ + ": the stored value of " + parameter.name + " is no JSON");
-    }
-    section[parameter.name] = value;
-    read_[parameter.name] = parameter;
-    if (parameter.edited) settings.edited.insert(parameter.name);
-  });
-  for (const auto& [name, value] : checkedDataSetValues(tag_, section, session)) {
-    session.values().set(name, value);
-  }
+  Parameters parameters = readAll();
+  HostSettings settings = loadFrom(session, parameters);
+  read_ = std::move(parameters);
   // The plant knows the device by its segment and address: the data set
   // cannot move it elsewhere on the bus.
   settings.busAddress = device->address;
@@ -51,7 +67,49 @@ HostSettings PlantDeviceDataSet::load(Session& session) {
   settings.busAddressFixed = "the bus address of " + tag_ + " is its address in the plant (" +
                              std::to_string(device->address) + " on segment " + device->segment +
                              "); it is not changed on the device's data set";
+  remember(session.values(), settings);
   return settings;
+}
+
+namespace {
+
+bool sameRows(const std::map<std::string, StoredParameter>& a,
+              const std::map<std::string, StoredParameter>& b) {
+  if (a.size() != b.size()) return false;
+  for (auto x = a.begin(), y = b.begin(); x != a.end(); ++x, ++y) {
+    if (x->first != y->first || x->second.rowVersion != y->second.rowVersion ||
+        x->second.edited != y->second.edited || x->second.value != y->second.value)
+      return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::vector<DataSetConflict> PlantDeviceDataSet::takeIn(Session& session, HostSettings& settings,
+                                                        const std::set<std::string>& changing,
+                                                        OnConflict rule) {
+  Parameters stored = readAll();
+  if (sameRows(stored, read_)) return {};
+  ValueStore& values = session.values();
+  const ValueMap here = values.all();
+  HostSettings fromStore;
+  try {
+    fromStore = loadFrom(session, stored);
+  } catch (...) {
+    for (const auto& [name, value] : here) values.set(name, value);
+    throw;
+  }
+  // The bus address is the plant's, not the data set's.
+  fromStore.busAddress = settings_.busAddress;
+  fromStore.busAddressFixed = settings_.busAddressFixed;
+  const ValueMap fromStoreValues = values.all();
+  std::vector<DataSetConflict> conflicts = mergeStored(values, here, values_, changing, rule);
+  settings = mergedSettings(settings, settings_, fromStore);
+  read_ = std::move(stored);
+  values_ = fromStoreValues;
+  settings_ = fromStore;
+  return conflicts;
 }
 
 void PlantDeviceDataSet::recordDeviceWrites(const std::vector<DeviceWrite>& writes,
@@ -112,10 +170,14 @@ void PlantDeviceDataSet::save(const ValueStore& values, const HostSettings& sett
   const bool reached = contact && contact->state != kStateUnreachable;
   write.uploaded = reached && contact->kind == DeviceContact::Kind::Upload;
   write.downloaded = reached && contact->kind == DeviceContact::Kind::Download;
-  if (!contact && write.changes.empty() && write.marks.empty()) return;
+  if (!contact && write.changes.empty() && write.marks.empty()) {
+    remember(values, settings);
+    return;
+  }
   store_->writeDataSet(tag_, write, source);
   // What was written is what the next save compares with.
   reread();
+  remember(values, settings);
 }
 
 }  // namespace host::plant

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "host/core/data_set_store.h"
 #include "host/core/device_contact.h"
 #include "host/core/errors.h"
 #include "host/core/plant/sql_connection.h"
@@ -115,10 +116,10 @@ struct HistoryRow {
 
 // The same parameter was written by someone else since it was read: the
 // whole change is refused, nothing written. Exit status 1.
-class ParameterConflict : public std::runtime_error {
+class ParameterConflict : public StoredValueChanged {
  public:
   ParameterConflict(const std::string& what, std::string parameter, std::string theirValue)
-      : std::runtime_error(what),
+      : StoredValueChanged(what),
         parameter_(std::move(parameter)),
         theirValue_(std::move(theirValue)) {}
   const std::string& parameter() const { return parameter_; }

@@ -107,8 +107,12 @@ async function loadDevices() {
 function deviceRow(d) {
   const open = el('button', { type: 'button', class: 'link', text: d.tag, title: t('History of {0}', d.tag),
     onclick: () => openHistory(d.tag) });
+  // The device's own page, in a tab of its own: ddhost starts it and sends
+  // the browser on.
+  const page = el('a', { class: 'device-page', text: t('Page'), title: t('Open the page of {0}', d.tag),
+    href: `/api/plant/page/${encodeURIComponent(d.tag)}?token=${encodeURIComponent(token)}`, target: '_blank' });
   return labelled(el('tr', { 'data-tag': d.tag, 'aria-current': ui.history && ui.history.tag === d.tag ? 'true' : null },
-    el('td', {}, open), el('td', { text: d.segment }), el('td', { text: String(d.address) }),
+    el('td', {}, open, ' ', page), el('td', { text: d.segment }), el('td', { text: String(d.address) }),
     el('td', { text: d.moduleVersion }), stateCell(d.state),
     el('td', { text: shownTime(d.lastUpload) }), el('td', { text: shownTime(d.lastDownload) })), deviceColumns);
 }

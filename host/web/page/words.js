@@ -5,6 +5,7 @@
 // "Messstelle", "Repère", "Sigla", "Etiqueta").
 const words = {
   de: {
+    'Open the page of {0}': 'Seite von {0} öffnen', Page: 'Seite',
     // The plant view.
     Plant: 'Anlage', Segment: 'Segment', State: 'Zustand', Reload: 'Neu laden', 'Older changes': 'Ältere Änderungen',
     Tag: 'Messstelle', Address: 'Adresse', Module: 'Modul', 'Last upload': 'Zuletzt vom Gerät geladen',
@@ -67,6 +68,7 @@ const words = {
       'ddhost hat abgelehnt: {0}. Öffnen Sie die Adresse, die ddhost serve ausgegeben hat.',
   },
   fr: {
+    'Open the page of {0}': 'Ouvrir la page de {0}', Page: 'Page',
     // The plant view.
     Plant: 'Installation', Segment: 'Segment', State: 'État', Reload: 'Recharger', 'Older changes': 'Modifications plus anciennes',
     Tag: 'Repère', Address: 'Adresse', Module: 'Module', 'Last upload': 'Dernier chargement depuis l’appareil',
@@ -129,6 +131,7 @@ const words = {
       'ddhost a refusé : {0}. Ouvrez l’adresse affichée par ddhost serve.',
   },
   it: {
+    'Open the page of {0}': 'Apri la pagina di {0}', Page: 'Pagina',
     // The plant view.
     Plant: 'Impianto', Segment: 'Segmento', State: 'Stato', Reload: 'Ricarica', 'Older changes': 'Modifiche precedenti',
     Tag: 'Sigla', Address: 'Indirizzo', Module: 'Modulo', 'Last upload': 'Ultimo caricamento dal dispositivo',
@@ -191,6 +194,7 @@ const words = {
       'ddhost ha rifiutato: {0}. Aprire l’indirizzo indicato da ddhost serve.',
   },
   es: {
+    'Open the page of {0}': 'Abrir la página de {0}', Page: 'Página',
     // The plant view.
     Plant: 'Planta', Segment: 'Segmento', State: 'Estado', Reload: 'Recargar', 'Older changes': 'Cambios anteriores',
     Tag: 'Etiqueta', Address: 'Dirección', Module: 'Módulo', 'Last upload': 'Última carga desde el equipo',
