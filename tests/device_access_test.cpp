@@ -14,6 +14,7 @@
 #include "host/core/method_services.h"
 #include "host/core/null_method_services.h"
 #include "host/core/record_codec.h"
+#include "host/core/unsigned_long.h"
 #include "tests/support/fake_pa_channel.h"
 
 namespace {
@@ -259,10 +260,10 @@ TEST_F(DeviceAccessTest, DelaysFollowEveryReadAndWrite) {
 // more than a minute is never taken.
 TEST_F(DeviceAccessTest, DelaysAreCappedAtAMinute) {
   channel.records[{0, 18}] = ascii(std::string(32, ' '));
-  for (const long ms : {60000L, 60001L, 4294967295L}) {
+  for (const long long ms : {60000LL, 60001LL, 4294967295LL}) {
     SCOPED_TRACE(ms);
-    set("CommError_Delay_Read", CDDCommonVariant(ms));
-    set("CommError_Delay_Write", CDDCommonVariant(ms));
+    set("CommError_Delay_Read", host::wholeNumberVariant(ms));
+    set("CommError_Delay_Write", host::wholeNumberVariant(ms));
     pauses.clear();
     execute("read_phys_tag_desc");
     execute("write_phys_tag_desc");

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string_view>
 
+#include "host/core/unsigned_long.h"
+
 namespace host {
 
 namespace {
@@ -115,12 +117,9 @@ std::string errorText(int code1) {
 int cappedDelayMs(const CDDCommonVariant& setting) {
   // A pause of more than a minute is no setting a person means.
   constexpr std::uint64_t kMinute = 60000;
-  const std::int64_t held = setting.getLong();  // 0 for a text or no value
-  std::uint64_t ms = held > 0 ? static_cast<std::uint64_t>(held) : 0;
-  // A 32-bit long holds the settings above 2147483647 as their bit pattern,
-  // a negative long: read back, that is the unsigned 4-byte number.
-  if (setting.getType() == CDDCommonVariant::Long && held < 0 && held >= INT32_MIN)
-    ms = static_cast<std::uint32_t>(held);
+  // The setting is an unsigned 4-byte number; 0 for a text or no value.
+  const long long held = heldWholeNumber(setting, true);
+  const std::uint64_t ms = held > 0 ? static_cast<std::uint64_t>(held) : 0;
   return static_cast<int>(std::min(ms, kMinute));
 }
 

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "ddlib/enums.h"
+#include "host/core/unsigned_long.h"
 
 namespace host {
 
@@ -34,11 +35,6 @@ std::string fieldText(const RecordField& field) {
   return field.variable;
 }
 
-CDDCommonVariant integerValue(long long value) {
-  if (value >= INT_MIN && value <= INT_MAX) return CDDCommonVariant(static_cast<int>(value));
-  return CDDCommonVariant(static_cast<long>(value));
-}
-
 // The bit pattern of a number in `size` bytes; RecordEncodingError when the
 // number does not fit.
 std::uint64_t integerBits(const RecordField& field, bool isSigned, const CDDCommonVariant& value) {
@@ -50,9 +46,10 @@ std::uint64_t integerBits(const RecordField& field, bool isSigned, const CDDComm
     throw RecordEncodingError(fieldText(field) + ": " + std::to_string(asReal) +
                               " is no whole number");
   }
+  const bool unsignedFourBytes = !isSigned && field.mask == 0 && field.size == 4;
   const long long number = value.getType() == CDDCommonVariant::Double
                                ? static_cast<long long>(asReal)
-                               : static_cast<long long>(value.getLong());
+                               : heldWholeNumber(value, unsignedFourBytes);
   const int bits =
       field.mask != 0 ? std::popcount(static_cast<unsigned long>(field.mask)) : field.size * 8;
   const long long low = isSigned ? -(1LL << (bits - 1)) : 0;
@@ -130,10 +127,10 @@ CDDCommonVariant decodeField(const std::vector<std::uint8_t>& record, const Code
       }
       const std::uint64_t bits = readBigEndian(record, field.offset, field.size);
       if (codec.encoding == FieldEncoding::kUnsigned || field.size >= 8) {
-        return integerValue(static_cast<long long>(bits));
+        return wholeNumberVariant(static_cast<long long>(bits));
       }
       const std::uint64_t sign = 1ULL << (field.size * 8 - 1);
-      return integerValue(static_cast<long long>(bits ^ sign) - static_cast<long long>(sign));
+      return wholeNumberVariant(static_cast<long long>(bits ^ sign) - static_cast<long long>(sign));
     }
     case FieldEncoding::kFloat:
       if (field.size == 8) {

@@ -11,6 +11,7 @@
 #include "host/core/json_file.h"
 #include "host/core/json_output.h"
 #include "host/core/text.h"
+#include "host/core/unsigned_long.h"
 #include "host/core/value_check.h"
 
 namespace host {
@@ -67,6 +68,9 @@ CDDCommonVariant variantFromJson(const json& value) {
   }
   if (kind == "long" && integral) {
     const auto number = content.get<long long>();
+    // Where long has 32 bits an unsigned 4-byte number above 2147483647 is
+    // held as its bit pattern; the value check reads it by the variable's type.
+    if (number > LONG_MAX && number <= UINT32_MAX) return wholeNumberVariant(number);
     if (number < LONG_MIN || number > LONG_MAX) throw std::invalid_argument("long out of range");
     return CDDCommonVariant(static_cast<long>(number));
   }

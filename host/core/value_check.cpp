@@ -13,6 +13,7 @@
 #include "host/core/host_words.h"
 #include "host/core/human_output.h"
 #include "host/core/text.h"
+#include "host/core/unsigned_long.h"
 #include "host/core/value_parse.h"
 
 namespace host {
@@ -77,11 +78,6 @@ std::optional<long long> representedInteger(const CDDType& type, long long value
   return std::nullopt;
 }
 
-CDDCommonVariant integerVariant(long long value) {
-  if (value >= INT_MIN && value <= INT_MAX) return CDDCommonVariant(static_cast<int>(value));
-  return CDDCommonVariant(static_cast<long>(value));
-}
-
 std::string quotedText(const std::string& utf8) {
   return "'" + utf8 + "'";
 }
@@ -121,6 +117,11 @@ bool namesText(const CStrPP& description, const std::string& folded1252,
          folded(pickLanguage(description.bytes(), "en")) == folded1252;
 }
 
+// An enumerator's number as the type means it (see unsignedFourByteNumber).
+long long enumeratorNumber(const CDDType& type, long value) {
+  return isUnsignedFourBytes(type) ? unsignedFourByteNumber(value) : value;
+}
+
 std::string hexBit(long value) {
   std::ostringstream s;
   s << "0x" << std::hex << std::uppercase << value;
@@ -132,7 +133,7 @@ std::string enumeratorList(const CDDType& type, const std::string& language) {
   for (int i = 0; i < type.enumerators().Count(); ++i) {
     const CDDEnumerator& e = type.enumerators().getItem(i);
     list += (i ? ", " : "") + displayText(e.getDescription().bytes(), language) + " (" +
-            std::to_string(e.getValue()) + ")";
+            std::to_string(enumeratorNumber(type, e.getValue())) + ")";
   }
   return list;
 }
@@ -150,14 +151,14 @@ std::string bitList(const CDDType& type, const std::string& language) {
 long long allBits(const CDDType& type) {
   long long bits = 0;
   for (int i = 0; i < type.bitEnumerators().Count(); ++i) {
-    bits |= type.bitEnumerators().getItem(i).getValue();
+    bits |= enumeratorNumber(type, type.bitEnumerators().getItem(i).getValue());
   }
   return bits;
 }
 
 bool isEnumerator(const CDDType& type, long long value) {
   for (int i = 0; i < type.enumerators().Count(); ++i) {
-    if (type.enumerators().getItem(i).getValue() == value) return true;
+    if (enumeratorNumber(type, type.enumerators().getItem(i).getValue()) == value) return true;
   }
   return false;
 }
@@ -241,7 +242,7 @@ std::optional<NotAllowed> valueNotAllowed(const CDDType& type, const CDDCommonVa
     return realNotAllowed(type, value.getDouble());
   }
   if (isIntegerKind(kind) && (value.getType() == T::Int || value.getType() == T::Long)) {
-    return integerNotAllowed(type, value.getLong());
+    return integerNotAllowed(type, heldWholeNumber(value, isUnsignedFourBytes(type)));
   }
   return std::nullopt;
 }
@@ -263,7 +264,8 @@ long long enumeratedValue(const VariableFacts& facts, const std::string& text,
   }
   for (int i = 0; i < type.enumerators().Count(); ++i) {
     const CDDEnumerator& e = type.enumerators().getItem(i);
-    if (namesText(e.getDescription(), wanted, language)) return e.getValue();
+    if (namesText(e.getDescription(), wanted, language))
+      return enumeratorNumber(type, e.getValue());
   }
   none(quotedText(text));
   return 0;
@@ -289,7 +291,7 @@ long long bitEnumeratedValue(const VariableFacts& facts, const std::string& text
     for (int i = 0; i < type.bitEnumerators().Count() && !found; ++i) {
       const CDDBitEnumerator& b = type.bitEnumerators().getItem(i);
       if (!wanted.empty() && namesText(b.getDescription(), wanted, language)) {
-        value |= b.getValue();
+        value |= enumeratorNumber(type, b.getValue());
         found = true;
       }
     }
@@ -310,7 +312,7 @@ CDDCommonVariant checkedInteger(const VariableFacts& facts, long long value,
       refuse(facts, "{0} does not fit the type ({1})",
              {shown, std::to_string(low) + ".." + std::to_string(high)});
     }
-    return integerVariant(*held);
+    return wholeNumberVariant(*held);
   }
   if (value < low || value > high) {
     refuse(facts, "{0} is outside {1}", {shown, std::to_string(low) + ".." + std::to_string(high)});
@@ -318,7 +320,7 @@ CDDCommonVariant checkedInteger(const VariableFacts& facts, long long value,
   if (const auto why = integerNotAllowed(type, value)) {
     why->refuse(facts, shown, type, language);
   }
-  return integerVariant(value);
+  return wholeNumberVariant(value);
 }
 
 CDDCommonVariant checkedReal(const VariableFacts& facts, double value, const std::string& shown,
@@ -399,7 +401,8 @@ CDDCommonVariant checkedValue(Session& session, const ItemEntry& variable,
   }
   if (isIntegerKind(kind)) {
     if (given != T::Int && given != T::Long) refuse(facts, "takes an integer, not {0}", {shown});
-    return checkedInteger(facts, value.getLong(), shown, "en", check);
+    const long long number = heldWholeNumber(value, isUnsignedFourBytes(*facts.type));
+    return checkedInteger(facts, number, shown, "en", check);
   }
   return value;
 }
@@ -436,8 +439,9 @@ std::optional<CDDCommonVariant> typedDefault(const CDDType& type) {
       (given->getType() != T::Int && given->getType() != T::Long)) {
     return given;
   }
-  const std::optional<long long> held = representedInteger(type, given->getLong());
-  return held ? integerVariant(*held) : given;
+  const std::optional<long long> held =
+      representedInteger(type, heldWholeNumber(*given, isUnsignedFourBytes(type)));
+  return held ? wholeNumberVariant(*held) : given;
 }
 
 }  // namespace host

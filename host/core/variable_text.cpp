@@ -4,6 +4,7 @@
 
 #include "host/core/human_output.h"
 #include "host/core/text.h"
+#include "host/core/unsigned_long.h"
 
 namespace host {
 
@@ -31,6 +32,9 @@ std::string shownValue(const CDDVariable& variable, const CDDCommonVariant& valu
                        const std::string& language) {
   std::string shown = formatValue(value);
   if (const CDDType* type = variable.getTypeInfo()) {
+    if (value.getType() == CDDCommonVariant::Long && isUnsignedFourBytes(*type)) {
+      shown = std::to_string(heldWholeNumber(value, true));
+    }
     const long number = value.getLong();
     for (int i = 0; i < type->enumerators().Count(); ++i) {
       const CDDEnumerator& e = type->enumerators().getItem(i);
