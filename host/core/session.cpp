@@ -226,7 +226,7 @@ std::unique_ptr<CDDObject> Session::calculate(const ItemEntry& item) {
 // A lent object is the one the next calculate() of the item hands out: the
 // caller calculates the same item no more while it reads the lent one.
 CDDObject& Session::calculatedForReading(const ItemEntry& item,
-                                        std::unique_ptr<CDDObject>& holder) {
+                                         std::unique_ptr<CDDObject>& holder) {
   seedDefaults();
   if (item.kindCode == DDKIND_VARIABLE && !trace_.active()) {
     if (const size_t position = positionOf(item);
