@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <nlohmann/json.hpp>
 
 #include "device/simulated_device.h"
 #include "host/core/device_access.h"
@@ -163,8 +164,8 @@ TEST(ParameterTable, SlotAndIndexComeFromTheDevicesDirectory) {
   }
   EXPECT_GT(rows, 100U);
 
-  const auto json = host::parameterTableJson(
-      host::parameterTable(s.session, &s.item("Tab_s_HV_sensor_data"), "en", &access));
+  const auto json = nlohmann::json::parse(host::parameterTableJson(
+      host::parameterTable(s.session, &s.item("Tab_s_HV_sensor_data"), "en", &access)));
   const auto& low = json[0]["parameters"][3];
   EXPECT_EQ(low["name"], "trans1_frequency_switch_low_hd");
   EXPECT_EQ(low["block"], "transducer_block_1");
@@ -174,7 +175,8 @@ TEST(ParameterTable, SlotAndIndexComeFromTheDevicesDirectory) {
   // Offline nothing is known of the device: the relative index only, said so.
   const auto offline = host::parameterTable(s.session, &s.item("Tab_s_HV_sensor_data"), "en");
   EXPECT_FALSE(offline[0].rows[3].slot.has_value());
-  EXPECT_TRUE(host::parameterTableJson(offline)[0]["parameters"][3]["index"].is_null());
+  EXPECT_TRUE(nlohmann::json::parse(host::parameterTableJson(offline))[0]["parameters"][3]["index"]
+                  .is_null());
   EXPECT_NE(
       host::renderParameterTable(offline, false).find("offline: without the device's directory"),
       std::string::npos);

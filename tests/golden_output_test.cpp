@@ -1,5 +1,6 @@
 // ddhost's outputs byte for byte against tests/golden/: the item dump, the
-// catalogue with its trace and the online menu tree. A faster host must print
+// catalogue with its trace, the online menu tree and the parameter table
+// (online, and offline in German). A faster host must print
 // exactly what the slower one did.
 //
 // When an output is meant to change (a new key, a fixed text), regenerate the
@@ -79,7 +80,7 @@ std::string firstDifference(const std::string& expected, const std::string& actu
 
 TEST(GoldenOutputTest, DdhostPrintsTheGoldenBytes) {
   const std::vector<GoldenCase> cases = goldenCases();
-  ASSERT_EQ(cases.size(), 4u) << "tests/golden/cases unreadable";
+  ASSERT_EQ(cases.size(), 6u) << "tests/golden/cases unreadable";
   for (const GoldenCase& c : cases) {
     int status = -1;
     const std::string actual = withPlaceholder(capture(c, status));

@@ -29,6 +29,8 @@ TEST(JsonWriterTest, WritesWhatNlohmannDumpsWithIndentTwo) {
   for (const std::string& t : texts) tree["c_texts"].push_back(host::cp1252ToUtf8(t));
   tree["d_reals"] = reals;
   tree["e_nested"] = {{"int", -5}, {"null", nullptr}, {"true", true}, {"unsigned", 4294967295u}};
+  tree["f_utf8"] = nlohmann::json::array();
+  for (const std::string& t : texts) tree["f_utf8"].push_back(host::cp1252ToUtf8(t));
 
   std::string streamed;
   host::JsonWriter w(streamed);
@@ -49,6 +51,10 @@ TEST(JsonWriterTest, WritesWhatNlohmannDumpsWithIndentTwo) {
   w.endArray();
   w.key("e_nested");
   w.formatted(tree["e_nested"].dump(2));
+  w.key("f_utf8");
+  w.beginArray();
+  for (const std::string& t : texts) w.utf8Text(host::cp1252ToUtf8(t));
+  w.endArray();
   w.endObject();
 
   EXPECT_EQ(streamed, tree.dump(2));

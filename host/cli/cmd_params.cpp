@@ -33,7 +33,7 @@ int runParams(CommandContext& ctx) {
     table = parameterTable(ctx.session, menu, ctx.options.language, online);
   }
   if (ctx.options.json) {
-    ctx.out << parameterTableJson(table).dump(2) << "\n";
+    ctx.out << parameterTableJson(table);
   } else {
     ctx.out << renderParameterTable(table, reached);
   }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <nlohmann/json.hpp>
 
+#include "host/core/json_output.h"
 #include "host/core/text.h"
 
 namespace host {
@@ -83,9 +84,12 @@ bool anySpecial(uint64_t word) {
          hasZero(word ^ ('\\' * kOnes)) != 0;
 }
 
-// One byte of a text in its JSON form at `at`; returns the end.
+// One byte of a text in its JSON form at `at`; returns the end. A byte from
+// 0x80 on is a Windows-1252 character, or part of a UTF-8 one that stands
+// for itself.
+template <bool kFromCp1252>
 char* convert(unsigned char c, char* at) {
-  if (plain(c)) {
+  if (plain(c) || (!kFromCp1252 && c >= 0x80)) {
     *at = static_cast<char>(c);
     return at + 1;
   }
@@ -179,10 +183,19 @@ void JsonWriter::key(std::string_view name) {
 }
 
 void JsonWriter::text(std::string_view cp1252) {
+  quoted<true>(cp1252);
+}
+
+void JsonWriter::utf8Text(std::string_view utf8) {
+  quoted<false>(utf8);
+}
+
+template <bool kFromCp1252>
+void JsonWriter::quoted(std::string_view bytes) {
   char* at = lead(1);
   *at++ = '"';
-  const char* p = cp1252.data();
-  const char* const end = p + cp1252.size();
+  const char* p = bytes.data();
+  const char* const end = p + bytes.size();
   while (p != end) {
     // A piece at a time, with room for its longest form.
     next_ = at;
@@ -196,7 +209,7 @@ void JsonWriter::text(std::string_view cp1252) {
       }
       // The eight bytes with one that needs converting, or the last few.
       for (const char* stop = p + std::min<ptrdiff_t>(pieceEnd - p, 8); p != stop; ++p) {
-        at = convert(static_cast<unsigned char>(*p), at);
+        at = convert<kFromCp1252>(static_cast<unsigned char>(*p), at);
       }
     }
   }
@@ -242,6 +255,44 @@ void JsonWriter::formatted(std::string_view json) {
     if (i < json.size()) newLine(depth);
     line = i + 1;
   }
+}
+
+void writeVariant(JsonWriter& out, const CDDCommonVariant& value) {
+  const auto type = value.getType();
+  if (type != CDDCommonVariant::Bool && type != CDDCommonVariant::Int &&
+      type != CDDCommonVariant::Long && type != CDDCommonVariant::Double &&
+      type != CDDCommonVariant::String) {
+    out.null();
+    return;
+  }
+  out.beginObject();
+  switch (type) {
+    case CDDCommonVariant::Bool:
+      out.key("bool");
+      out.boolean(value.getBool());
+      break;
+    case CDDCommonVariant::Int:
+      out.key("int");
+      out.integer(value.getInt());
+      break;
+    case CDDCommonVariant::Long:
+      out.key("long");
+      out.integer(value.getLong());
+      break;
+    case CDDCommonVariant::Double:
+      out.key("double");
+      if (const char* name = nonFiniteName(value.getDouble())) {
+        out.text(name);
+      } else {
+        out.real(value.getDouble());
+      }
+      break;
+    default:
+      out.key("string");
+      out.text(value.getString().bytes());
+      break;
+  }
+  out.endObject();
 }
 
 }  // namespace host

@@ -16,6 +16,8 @@
 #include <string_view>
 #include <vector>
 
+#include "ddlib/variant.h"
+
 namespace host {
 
 class JsonWriter {
@@ -33,6 +35,8 @@ class JsonWriter {
 
   // A Windows-1252 text, written as its UTF-8 form.
   void text(std::string_view cp1252);
+  // A text already in UTF-8: its bytes from 0x80 on stand for themselves.
+  void utf8Text(std::string_view utf8);
   void integer(long long value);
   void unsignedInteger(unsigned long long value);
   void boolean(bool value);
@@ -58,6 +62,8 @@ class JsonWriter {
     return next_;
   }
   void put(std::string_view bytes);
+  template <bool kFromCp1252>
+  void quoted(std::string_view bytes);
   void open(char bracket);
   void close(char bracket);
   char* lead(size_t extra);
@@ -69,5 +75,9 @@ class JsonWriter {
   char* next_ = buffer_;
   char buffer_[kBufferSize];
 };
+
+// A value in its one-key form, as variantJson (json_output.h) gives it:
+// {"int": 5}, {"string": "x"}, {"double": "NaN"}, ...; null for an empty one.
+void writeVariant(JsonWriter& out, const CDDCommonVariant& value);
 
 }  // namespace host

@@ -5,6 +5,7 @@
 #include "host/core/atomic_file.h"
 #include "host/core/dpv1_pdu.h"
 #include "host/core/json_file.h"
+#include "host/core/json_scan.h"
 
 namespace host {
 
@@ -59,6 +60,64 @@ pa::SimulatedDevice::Snapshot snapshotFrom(const json& memory) {
   return snapshot;
 }
 
+// The device file as ddhost writes it, read without a document: each key
+// once and in order, every value in range. Nothing for any other text,
+// which snapshotFrom reads (and refuses) through the document.
+std::optional<pa::SimulatedDevice::Snapshot> scannedSnapshot(const std::string& text) {
+  using NotTaken = JsonScan::NotTaken;
+  pa::SimulatedDevice::Snapshot snapshot;
+  try {
+    JsonScan in(text);
+    const auto byte = [&in] {
+      const long long value = in.integer();
+      if (value < 0 || value > 255) throw NotTaken{};
+      return static_cast<std::uint8_t>(value);
+    };
+    int found = 0;
+    in.members([&](const std::string& key) {
+      ++found;
+      if (key == "format") {
+        if (in.string() != kFormat) throw NotTaken{};
+      } else if (key == "version") {
+        if (in.integer() != kVersion) throw NotTaken{};
+      } else if (key == "level") {
+        const std::string name = in.string();
+        if (name != "covered" && name != "free") throw NotTaken{};
+        snapshot.level = levelFromName(name);
+      } else if (key == "records") {
+        in.elements([&] {
+          pa::RecordImage image;
+          int parts = 0;
+          in.members([&](const std::string& part) {
+            ++parts;
+            if (part == "hex") {
+              try {
+                image.bytes = pdu::fromHex(in.string());
+              } catch (const std::invalid_argument&) {
+                throw NotTaken{};
+              }
+            } else if (part == "index") {
+              image.index = byte();
+            } else if (part == "slot") {
+              image.slot = byte();
+            } else {
+              throw NotTaken{};
+            }
+          });
+          if (parts != 3) throw NotTaken{};
+          snapshot.records.push_back(std::move(image));
+        });
+      } else {
+        throw NotTaken{};
+      }
+    });
+    if (found != 4 || !in.atEnd()) return std::nullopt;
+  } catch (const NotTaken&) {
+    return std::nullopt;
+  }
+  return snapshot;
+}
+
 bool sameMemory(const pa::SimulatedDevice::Snapshot& a, const pa::SimulatedDevice::Snapshot& b) {
   if (a.level != b.level || a.records.size() != b.records.size()) return false;
   for (size_t i = 0; i < a.records.size(); ++i) {
@@ -102,9 +161,14 @@ void LocalDevice::load() {
     loaded_ = device_.snapshot();
     return;
   }
-  const json memory = parseJsonText(file_, *content);
+  std::optional<pa::SimulatedDevice::Snapshot> scanned = scannedSnapshot(*content);
+  const json memory = scanned ? json() : parseJsonText(file_, *content);
   try {
-    restore(memory);
+    if (scanned) {
+      device_.restore(*scanned);
+    } else {
+      restore(memory);
+    }
   } catch (const std::invalid_argument& e) {
     throw std::invalid_argument("the device file " + file_ + ": " + e.what());
   }

@@ -7,6 +7,7 @@
 #include "host/core/command_port.h"
 #include "host/core/host_items.h"
 #include "host/core/json_output.h"
+#include "host/core/json_writer.h"
 #include "host/core/menu_tree.h"
 #include "host/core/text.h"
 #include "host/core/transfers.h"
@@ -272,31 +273,75 @@ std::string renderParameterTable(const std::vector<ParameterBlock>& table, bool 
   return out.str();
 }
 
-nlohmann::json parameterTableJson(const std::vector<ParameterBlock>& table) {
-  nlohmann::json blocks = nlohmann::json::array();
-  for (const ParameterBlock& block : table) {
-    nlohmann::json rows = nlohmann::json::array();
-    for (const ParameterRow& row : block.rows) {
-      nlohmann::json item = {{"name", row.name},
-                             {"block", block.block},
-                             {"label", row.label},
-                             {"value", row.value ? variantJson(*row.value) : nlohmann::json()},
-                             {"shownValue", row.shownValue},
-                             {"valid", row.access.valid},
-                             {"writable", row.access.writable},
-                             {"reason", row.access.reason},
-                             {"shownReason", row.access.shownReason},
-                             {"allowed", row.allowed},
-                             {"relativeIndex", row.relativeIndex}};
-      if (!row.deviceError.empty()) item["deviceError"] = row.deviceError;
-      item["slot"] = row.slot ? nlohmann::json(*row.slot) : nlohmann::json();
-      item["index"] = row.absoluteIndex ? nlohmann::json(*row.absoluteIndex) : nlohmann::json();
-      if (row.notAllowed) item["not_allowed"] = *row.notAllowed;
-      rows.push_back(item);
+// Streamed in the bytes of the rows' document dump(2) would give: each
+// row's keys in nlohmann's sorted order.
+std::string parameterTableJson(const std::vector<ParameterBlock>& table) {
+  std::string text;
+  {
+    JsonWriter out(text);
+    const auto optionalInt = [&out](const std::optional<int>& value) {
+      if (value) {
+        out.integer(*value);
+      } else {
+        out.null();
+      }
+    };
+    out.beginArray();
+    for (const ParameterBlock& block : table) {
+      out.beginObject();
+      out.key("block");
+      out.utf8Text(block.block);
+      out.key("parameters");
+      out.beginArray();
+      for (const ParameterRow& row : block.rows) {
+        out.beginObject();
+        out.key("allowed");
+        out.utf8Text(row.allowed);
+        out.key("block");
+        out.utf8Text(block.block);
+        if (!row.deviceError.empty()) {
+          out.key("deviceError");
+          out.utf8Text(row.deviceError);
+        }
+        out.key("index");
+        optionalInt(row.absoluteIndex);
+        out.key("label");
+        out.utf8Text(row.label);
+        out.key("name");
+        out.utf8Text(row.name);
+        if (row.notAllowed) {
+          out.key("not_allowed");
+          out.utf8Text(*row.notAllowed);
+        }
+        out.key("reason");
+        out.utf8Text(row.access.reason);
+        out.key("relativeIndex");
+        out.integer(row.relativeIndex);
+        out.key("shownReason");
+        out.utf8Text(row.access.shownReason);
+        out.key("shownValue");
+        out.utf8Text(row.shownValue);
+        out.key("slot");
+        optionalInt(row.slot);
+        out.key("valid");
+        out.boolean(row.access.valid);
+        out.key("value");
+        if (row.value) {
+          writeVariant(out, *row.value);
+        } else {
+          out.null();
+        }
+        out.key("writable");
+        out.boolean(row.access.writable);
+        out.endObject();
+      }
+      out.endArray();
+      out.endObject();
     }
-    blocks.push_back({{"block", block.block}, {"parameters", rows}});
+    out.endArray();
   }
-  return blocks;
+  text += '\n';
+  return text;
 }
 
 }  // namespace host

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <map>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
@@ -77,6 +76,8 @@ std::vector<ParameterBlock> parameterTable(Session& session, const MenuNode& tre
 // are unknown without the device's directory (offline).
 std::string renderParameterTable(const std::vector<ParameterBlock>& table,
                                  bool deviceReached = true);
-nlohmann::json parameterTableJson(const std::vector<ParameterBlock>& table);
+// `params --json`: the blocks with their rows, the text with its final new
+// line.
+std::string parameterTableJson(const std::vector<ParameterBlock>& table);
 
 }  // namespace host

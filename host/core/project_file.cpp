@@ -5,6 +5,7 @@
 #include "host/core/json_file.h"
 #include "host/core/json_output.h"
 #include "host/core/json_writer.h"
+#include "host/core/project_text.h"
 #include "host/core/state_file.h"
 #include "host/core/text.h"
 #include "host/core/value_check.h"
@@ -23,41 +24,103 @@ json parseJsonFile(const std::string& path, const std::string& text) {
   return parseJsonText(path, text);
 }
 
+namespace {
+
+// One value of a data set, checked as a project file's: its name is a
+// variable of the device and its type holds the value. Returns the
+// Windows-1252 name.
+std::string checkedName(const std::string& where, const std::string& utf8Name, Session& session) {
+  std::string name;
+  try {
+    name = utf8ToCp1252(utf8Name);
+  } catch (const std::invalid_argument&) {
+    throw UsageError(where + ": '" + utf8Name + "' is no variable of this device");
+  }
+  const ItemEntry* item = session.find(name);
+  if (item == nullptr || item->kindCode != DDKIND_VARIABLE) {
+    throw UsageError(where + ": '" + utf8Name + "' is no variable of this device");
+  }
+  return name;
+}
+
+CDDCommonVariant checkedAsStored(const std::string& where, const std::string& name,
+                                 const CDDCommonVariant& typed, Session& session) {
+  try {
+    return checkedValue(session, *session.find(name), typed, ValueCheck::Representable);
+  } catch (const UsageError& e) {
+    throw UsageError(where + ": " + e.what());
+  }
+}
+
+}  // namespace
+
 std::vector<std::pair<std::string, CDDCommonVariant>> checkedDataSetValues(const std::string& where,
                                                                            const json& section,
                                                                            Session& session) {
-  const auto refuse = [&where](const std::string& why) { throw UsageError(where + ": " + why); };
   std::vector<std::pair<std::string, CDDCommonVariant>> values;
-  if (!section.is_object()) refuse("\"values\" is no object");
+  if (!section.is_object()) throw UsageError(where + ": \"values\" is no object");
   for (const auto& [utf8Name, value] : section.items()) {
-    std::string name;
-    try {
-      name = utf8ToCp1252(utf8Name);
-    } catch (const std::invalid_argument&) {
-      refuse("'" + utf8Name + "' is no variable of this device");
-    }
-    const ItemEntry* item = session.find(name);
-    if (item == nullptr || item->kindCode != DDKIND_VARIABLE) {
-      refuse("'" + utf8Name + "' is no variable of this device");
-    }
+    const std::string name = checkedName(where, utf8Name, session);
     CDDCommonVariant typed;
     try {
       typed = variantFromJson(value);
     } catch (const std::invalid_argument& e) {
-      refuse("bad value for " + utf8Name + ": " + e.what());
+      throw UsageError(where + ": bad value for " + utf8Name + ": " + e.what());
     }
-    try {
-      values.emplace_back(name, checkedValue(session, *item, typed, ValueCheck::Representable));
-    } catch (const UsageError& e) {
-      refuse(e.what());
-    }
+    values.emplace_back(name, checkedAsStored(where, name, typed, session));
   }
   return values;
 }
 
 namespace {
 
+// A file the scan took in full: the same checks in the same order, with
+// the same refusals, as the document path below.
+HostSettings loadScannedProject(const std::string& path, const ProjectText& project,
+                                Session& session) {
+  HostSettings settings;
+  const auto refuse = [&path](const std::string& why) { throw UsageError(path + ": " + why); };
+  if (*project.format != kFormat) {
+    refuse("not a ddhost project file (\"format\": \"" + std::string(kFormat) + "\")");
+  }
+  if (*project.version != kProjectFormatVersion) {
+    refuse("project format version " + std::to_string(*project.version) +
+           " is not supported (this ddhost reads version " + std::to_string(kProjectFormatVersion) +
+           ")");
+  }
+  std::vector<std::pair<std::string, CDDCommonVariant>> values;
+  values.reserve(project.values.size());
+  for (const auto& [utf8Name, typed] : project.values) {
+    const std::string name = checkedName(path, utf8Name, session);
+    values.emplace_back(name, checkedAsStored(path, name, typed, session));
+  }
+  for (const auto& [name, address] : project.host) {
+    if (name != kBusAddressName) refuse("'" + name + "' is no item the host supplies");
+    try {
+      settings.busAddress = checkedBusAddress(address);
+    } catch (const UsageError& e) {
+      refuse(e.what());
+    }
+  }
+  for (const std::string& name : project.edited) {
+    const ItemEntry* item = nullptr;
+    try {
+      item = session.find(utf8ToCp1252(name));
+    } catch (const std::invalid_argument&) {
+    }
+    if (item == nullptr || item->kindCode != DDKIND_VARIABLE) {
+      refuse("\"edited\": " + json(name).dump() + " is no variable of this device");
+    }
+    settings.edited.insert(name);
+  }
+  for (const auto& [name, value] : values) session.values().set(name, value);
+  return settings;
+}
+
 HostSettings loadProjectText(const std::string& path, const std::string& text, Session& session) {
+  if (const std::optional<ProjectText> scanned = scanProjectText(text)) {
+    return loadScannedProject(path, *scanned, session);
+  }
   HostSettings settings;
   const json project = parseJsonFile(path, text);
   const auto refuse = [&path](const std::string& why) { throw UsageError(path + ": " + why); };
@@ -162,38 +225,6 @@ bool plainName(const std::string& name) {
   return true;
 }
 
-// The value in its one-key form, as variantJson gives it.
-void writeValue(JsonWriter& out, const CDDCommonVariant& value) {
-  out.beginObject();
-  switch (value.getType()) {
-    case CDDCommonVariant::Bool:
-      out.key("bool");
-      out.boolean(value.getBool());
-      break;
-    case CDDCommonVariant::Int:
-      out.key("int");
-      out.integer(value.getInt());
-      break;
-    case CDDCommonVariant::Long:
-      out.key("long");
-      out.integer(value.getLong());
-      break;
-    case CDDCommonVariant::Double:
-      out.key("double");
-      if (const char* name = nonFiniteName(value.getDouble())) {
-        out.text(name);
-      } else {
-        out.real(value.getDouble());
-      }
-      break;
-    default:
-      out.key("string");
-      out.text(value.getString().bytes());
-      break;
-  }
-  out.endObject();
-}
-
 // The file as nlohmann's dump(2) of the document writes it (keys sorted),
 // streamed without building the document; nothing when a name would need
 // escaping or a value has no one-key form.
@@ -232,7 +263,7 @@ std::optional<std::string> streamedProject(const ValueStore& store, const HostSe
     // Plain ASCII names: their Windows-1252 order is their UTF-8 order.
     for (const auto& [name, value] : store.all()) {
       out.key(name);
-      writeValue(out, value);
+      writeVariant(out, value);
     }
     out.endObject();
     out.key("version");

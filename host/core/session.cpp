@@ -223,6 +223,21 @@ std::unique_ptr<CDDObject> Session::calculate(const ItemEntry& item) {
   return calculateNow(item);
 }
 
+// A lent object is the one the next calculate() of the item hands out: the
+// caller calculates the same item no more while it reads the lent one.
+CDDObject& Session::calculatedForReading(const ItemEntry& item,
+                                         std::unique_ptr<CDDObject>& holder) {
+  seedDefaults();
+  if (item.kindCode == DDKIND_VARIABLE && !trace_.active()) {
+    if (const size_t position = positionOf(item);
+        position < seededObjects_.size() && seededObjects_[position]) {
+      return *seededObjects_[position];
+    }
+  }
+  holder = calculate(item);
+  return *holder;
+}
+
 // A new object of the item's kind made from its definition, as the module
 // expects it: the module puts every attribute itself.
 std::unique_ptr<CDDObject> Session::freshObject(const ItemEntry& item) const {

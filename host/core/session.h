@@ -78,6 +78,11 @@ class Session final : public CalcHost, public ItemStore, public MessageSink {
   // ---- requests to the module
   // A fresh object of the item, calculated by the module.
   std::unique_ptr<CDDObject> calculate(const ItemEntry& item);
+  // The item's object as calculate() gives it, for reading its attributes
+  // only: a variable whose calculation asked nothing while its default was
+  // sought is lent as it came then (it is the same at any values) and stays
+  // kept; any other item is calculated into `holder`.
+  CDDObject& calculatedForReading(const ItemEntry& item, std::unique_ptr<CDDObject>& holder);
   // The module's validity answer; only variables, menus and methods have one.
   bool hasValidity(const ItemEntry& item) const;
   bool validity(const ItemEntry& item);

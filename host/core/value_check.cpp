@@ -23,24 +23,24 @@ namespace {
 // What the module says of a variable now: its type as calculated at the
 // current values (ranges and choices may depend on them).
 struct VariableFacts {
-  std::string name;             // UTF-8, for messages
-  std::string language = "en";  // of the reason after the name
-  std::unique_ptr<CDDObject> object;
+  const ItemEntry* variable = nullptr;    // its name for messages
+  std::string language = "en";            // of the reason after the name
+  std::unique_ptr<CDDObject> calculated;  // when not lent by the session
   const CDDType* type = nullptr;
 };
 
 VariableFacts factsOf(Session& session, const ItemEntry& variable,
                       const std::string& language = "en") {
   VariableFacts facts;
-  facts.name = cp1252ToUtf8(variable.name);
+  facts.variable = &variable;
   facts.language = language;
   if (variable.kindCode != DDKIND_VARIABLE) {
-    throw UsageError("'" + facts.name + "' is no variable of this device");
+    throw UsageError("'" + cp1252ToUtf8(variable.name) + "' is no variable of this device");
   }
   // Looking the attributes up is the host's own business, not a call to log.
   Trace::Suspend quiet(session.trace());
-  facts.object = session.calculate(variable);
-  const CDDVariable* asVariable = facts.object->CastToVariable();
+  const CDDVariable* asVariable =
+      session.calculatedForReading(variable, facts.calculated).CastToVariable();
   if (asVariable != nullptr) facts.type = asVariable->getTypeInfo();
   return facts;
 }
@@ -49,7 +49,8 @@ VariableFacts factsOf(Session& session, const ItemEntry& variable,
 // is said in the chosen language (`pattern` is the English form).
 [[noreturn]] void refuse(const VariableFacts& facts, const char* pattern,
                          const std::vector<std::string>& args = {}) {
-  throw UsageError(facts.name + ": " + hostWord(facts.language, pattern, args));
+  throw UsageError(cp1252ToUtf8(facts.variable->name) + ": " +
+                   hostWord(facts.language, pattern, args));
 }
 
 bool isIntegerKind(int type) {
