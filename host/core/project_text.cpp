@@ -1,11 +1,13 @@
 #include "host/core/project_text.h"
 
 #include <climits>
+#include <cstdint>
 #include <cmath>
 #include <stdexcept>
 
 #include "host/core/json_output.h"
 #include "host/core/json_scan.h"
+#include "host/core/unsigned_long.h"
 #include "host/core/value_store.h"
 
 namespace host {
@@ -25,8 +27,12 @@ CDDCommonVariant oneKeyValue(JsonScan& in) {
     value = CDDCommonVariant(static_cast<int>(number));
   } else if (kind == "long") {
     const long long number = in.integer();
-    if (number < LONG_MIN || number > LONG_MAX) throw JsonScan::NotTaken{};
-    value = CDDCommonVariant(static_cast<long>(number));
+    if (number > LONG_MAX && number <= UINT32_MAX) {
+      value = wholeNumberVariant(number);  // 32-bit long: the unsigned bit pattern
+    } else {
+      if (number < LONG_MIN || number > LONG_MAX) throw JsonScan::NotTaken{};
+      value = CDDCommonVariant(static_cast<long>(number));
+    }
   } else if (kind == "double") {
     if (in.at('"')) {
       const std::string name = in.string();
