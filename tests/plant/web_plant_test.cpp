@@ -136,7 +136,11 @@ TEST_F(PlantViewTest, HistoryShowsValuesAndAnswersInTheRequestsLanguage) {
         {{"phys_target_mode", std::nullopt, 0, R"({"int":8})", "write_phys_target_mode", "ok"},
          {"trans1_time_delay_cover", std::nullopt, 0, R"({"double":2.5})", std::nullopt,
           std::nullopt},
-         {"var_locking_local", std::nullopt, 0, R"({"int":2457})", std::nullopt, std::nullopt}},
+         {"var_locking_local", std::nullopt, 0, R"({"int":2457})", std::nullopt, std::nullopt},
+         {"__TSR__phys_software_rev", std::nullopt, 0, R"({"string":"V1.3"})", std::nullopt,
+          std::nullopt},
+         {"phys_updown_features_supported", std::nullopt, 0, R"({"string":""})", std::nullopt,
+          std::nullopt}},
         "edit", host::kStateEditedOffline);
     long long version = 0;
     store->readDataSet("LS-201", [&](const host::plant::StoredParameter& p) {
@@ -148,7 +152,7 @@ TEST_F(PlantViewTest, HistoryShowsValuesAndAnswersInTheRequestsLanguage) {
         {{"phys_target_mode", R"({"int":8})", version, R"({"int":3})", std::nullopt, std::nullopt}},
         "upload", host::kStateInSync);
   }
-  const Reply r = get("/api/plant/history/LS-201?limit=4&lang=de");
+  const Reply r = get("/api/plant/history/LS-201?limit=6&lang=de");
   ASSERT_EQ(r.status, 200) << r.body;
   std::map<std::string, json> newest;  // by parameter, the newest row
   for (const json& row : r.body["rows"]) newest.emplace(row["parameter"], row);
@@ -166,9 +170,13 @@ TEST_F(PlantViewTest, HistoryShowsValuesAndAnswersInTheRequestsLanguage) {
   EXPECT_FALSE(real.contains("shownOld"));
   EXPECT_EQ(real["shownNew"], "2.5 s");
 
-  // The module's own variable without a label: by what it holds, in German.
+  // Variables the module gives no label: by what they hold, in German,
+  // never a made-up English name.
   EXPECT_EQ(newest["var_locking_local"]["label"],
             "Schreibverriegelung (zuletzt angenommener Code)");
+  EXPECT_EQ(newest["__TSR__phys_software_rev"]["label"], "Software-Revision");
+  EXPECT_EQ(newest["phys_updown_features_supported"]["label"],
+            "Unterstützte Upload-/Download-Funktionen");
 
   // The device write: by what it wrote, the answer in words.
   json written;
