@@ -54,11 +54,11 @@ const notAllowedText = (reason) => {
   const outside = /^outside (.*)$/.exec(reason);
   return outside ? t('outside {0}', outside[1]) : t(reason);
 };
-// A history value as the device page shows it (enumerator text, unit), a
-// value a person could not enter marked; the stored value is the tooltip.
-// A real with a decimal comma outside English, as the device page writes it.
+// A history value as the device page shows it (enumerator text, unit; a
+// real with a decimal comma outside English), a value a person could not
+// enter marked; the stored value is the tooltip. A text is shown as stored,
+// in quotes.
 const valueCell = (raw, shown, notAllowed) => {
-  // A text is shown as it is, in quotes.
   if (shown === undefined || (raw && typeof raw.string === 'string')) return el('td', { text: shownValue(raw) });
   if (raw && typeof raw.double === 'number' && ui.lang !== 'en') shown = shown.replace('.', ',');
   const text = notAllowed ? `${shown} (${t('not allowed: {0}', notAllowedText(notAllowed))})` : shown;
