@@ -176,6 +176,8 @@ test('the plant view speaks German', async () => {
   const cells = await page.locator('#history-body td').allTextContents();
   const named = cells.flatMap((text) => text.split(/[^A-Za-z0-9_]+/)).filter((word) => word.includes('_') && names.has(word));
   assert.deepEqual(named, []);
+  await page.setViewportSize({ width: 390, height: 844 });
+  await page.locator('#history').scrollIntoViewIfNeeded();
   await shot('plant-04-german-390', false);
   await page.setViewportSize({ width: 1366, height: 800 });
   await shot('plant-05-german-1366');
