@@ -198,6 +198,14 @@ const std::vector<HostWord> kWords = {
     // command by what it moves.
     {"reading {0}", "Lesen von {0}", "lecture de {0}", "lettura di {0}", "lectura de {0}"},
     {"writing {0}", "Schreiben von {0}", "écriture de {0}", "scrittura di {0}", "escritura de {0}"},
+    // What the device answered to a write it took.
+    {"accepted", "angenommen", "accepté", "accettato", "aceptado"},
+    // A variable of the module's own with no label, by what it holds.
+    {"Upload/download features supported", "Unterstützte Upload-/Download-Funktionen",
+     "Fonctions de chargement/téléchargement prises en charge",
+     "Funzioni di upload/download supportate", "Funciones de carga/descarga admitidas"},
+    {"{0} (last accepted code)", "{0} (zuletzt angenommener Code)", "{0} (dernier code accepté)",
+     "{0} (ultimo codice accettato)", "{0} (último código aceptado)"},
     {"no write command carries it", "kein Schreibbefehl überträgt ihn",
      "aucune commande d’écriture ne le transmet", "nessun comando di scrittura lo trasmette",
      "ningún comando de escritura lo transmite"},

@@ -2,6 +2,8 @@
 
 #include <cctype>
 #include <memory>
+#include <optional>
+#include <string_view>
 
 #include "host/core/display_label.h"
 #include "host/core/host_words.h"
@@ -42,6 +44,38 @@ std::string withoutItemNames(Session& session, const std::string& readable) {
   return kept;
 }
 
+// Variables the module gives no label, named by what they hold: a made-up
+// English name is no name for a person reading another language.
+struct StandIn {
+  const char* name;
+  const char* phrase;     // host_words.h; {0} the label of `standsFor`
+  const char* standsFor;  // or none
+};
+constexpr StandIn kStandIns[] = {
+    // The write-locking methods keep the last code the device took here.
+    {"var_locking_local", "{0} (last accepted code)", "phys_write_locking"},
+    {"phys_updown_features_supported", "Upload/download features supported", nullptr},
+};
+
+// The module's copy of one of its variables ("__TSR__phys_software_rev",
+// read with the device's identity) is that variable to a person.
+constexpr std::string_view kCopyPrefix = "__TSR__";
+
+std::optional<std::string> standInLabel(Session& session, const std::string& name,
+                                        const std::string& language) {
+  for (const StandIn& standIn : kStandIns) {
+    if (name != standIn.name) continue;
+    if (standIn.standsFor == nullptr) return hostWord(language, standIn.phrase);
+    if (session.find(standIn.standsFor) != nullptr)
+      return hostWord(language, standIn.phrase, {itemLabel(session, standIn.standsFor, language)});
+  }
+  if (name.rfind(kCopyPrefix, 0) == 0) {
+    const std::string original = name.substr(kCopyPrefix.size());
+    if (session.find(original) != nullptr) return itemLabel(session, original, language);
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::string itemLabel(Session& session, const std::string& name, const std::string& language) {
@@ -53,7 +87,10 @@ std::string itemLabel(Session& session, const std::string& name, const std::stri
   const std::optional<CStrPP>* label = labelOf(*object);
   const std::string raw = label && *label ? (*label)->bytes() : "";
   const std::string shown = displayLabel(raw, language, name).text;
-  if (shown == readableName(name)) return hostWord(language, withoutItemNames(session, shown));
+  if (shown == readableName(name)) {
+    if (const auto standIn = standInLabel(session, name, language)) return *standIn;
+    return hostWord(language, withoutItemNames(session, shown));
+  }
   // A method's label the module gives in English only ("Cancel") is the
   // host's word for it where the host has one.
   if (object->CastToMethod() != nullptr && language != "en" &&

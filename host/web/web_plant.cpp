@@ -1,11 +1,17 @@
 #include "host/web/web_plant.h"
 
 #include <algorithm>
+#include <memory>
+#include <stdexcept>
 
 #include "host/core/device_contact.h"
 #include "host/core/errors.h"
+#include "host/core/host_words.h"
 #include "host/core/item_label.h"
 #include "host/core/plant/plant_store.h"
+#include "host/core/state_file.h"
+#include "host/core/value_check.h"
+#include "host/core/variable_text.h"
 #include "host/web/web_host.h"
 
 namespace host::web {
@@ -52,6 +58,34 @@ json historyJson(const plant::HistoryRow& row) {
           {"source", row.source},
           {"command", optionalText(row.command)},
           {"answer", optionalText(row.answer)}};
+}
+
+// Beside a stored value, the value as the device page shows it (enumerator
+// text, set bits, unit) and, for one a person could not enter, why (the
+// English reason the page's `not_allowed` gives). A stored value the type
+// cannot read back stays raw only.
+void addShownValue(json& row, const char* key, const char* shownKey, const char* reasonKey,
+                   const CDDVariable& variable, const std::string& language) {
+  if (!row[key].is_object()) return;
+  CDDCommonVariant value;
+  try {
+    value = variantFromJson(row[key]);
+  } catch (const std::invalid_argument&) {
+    return;
+  }
+  row[shownKey] = shownValue(variable, value, language);
+  if (const auto why = notAllowedReason(variable.getTypeInfo(), value)) row[reasonKey] = *why;
+}
+
+// The device's answer to a write in `language` ("ok" is the host's word for
+// it), and the command by what it writes rather than by its item name.
+void addShownAnswer(json& row, Session& session, const std::string& language) {
+  const std::string command = row["command"].get<std::string>();
+  row["shownCommand"] = shownWithLabels(session, language, command);
+  if (!row["answer"].is_string()) return;
+  const std::string answer = row["answer"].get<std::string>();
+  row["shownAnswer"] =
+      answer == "ok" ? hostWord(language, "accepted") : shownWithLabels(session, language, answer);
 }
 
 }  // namespace
@@ -109,9 +143,19 @@ json plantHistoryJson(const PlantSource& plant, const std::string& tag,
 
 void addParameterLabels(json& history, Session& session, const std::string& language) {
   for (json& row : history["rows"]) {
+    if (row["command"].is_string()) addShownAnswer(row, session, language);
     if (!row["parameter"].is_string()) continue;
     const std::string name = row["parameter"].get<std::string>();
-    if (session.find(name) != nullptr) row["label"] = itemLabel(session, name, language);
+    const ItemEntry* entry = session.find(name);
+    if (entry == nullptr) continue;
+    row["label"] = itemLabel(session, name, language);
+    if (entry->kindCode != DDKIND_VARIABLE) continue;
+    Trace::Suspend quiet(session.trace());
+    const std::unique_ptr<CDDObject> object = session.calculate(*entry);
+    if (const CDDVariable* variable = object->CastToVariable()) {
+      addShownValue(row, "old", "shownOld", "oldNotAllowed", *variable, language);
+      addShownValue(row, "new", "shownNew", "newNotAllowed", *variable, language);
+    }
   }
 }
 

@@ -37,7 +37,11 @@ nlohmann::json plantHistoryJson(const PlantSource& plant, const std::string& tag
                                 std::optional<long long> before, int limit);
 
 // Beside each row's parameter name its `label` in `language`, as the
-// module names it; a name the module's catalogue lacks gets none.
+// module names it; a name the module's catalogue lacks gets none. Beside a
+// variable's stored values `shownOld` and `shownNew` as the device page
+// shows them, with `oldNotAllowed` / `newNotAllowed` (the English reason)
+// for a value a person could not enter; beside a device write's command and
+// answer `shownCommand` (by what it writes) and `shownAnswer`.
 void addParameterLabels(nlohmann::json& history, Session& session, const std::string& language);
 
 }  // namespace host::web

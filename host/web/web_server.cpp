@@ -253,10 +253,14 @@ void WebServer::plantRoutes() {
             guarded([this, plant](const HttpRequest& r, HttpResponse& w) {
               const std::string tag = r.matches[1];
               if (!plantHasDevice(plant, tag)) throw NotFound("no device " + tag + " in the plant");
+              // The plant view's language, so the page opens in it.
+              const std::string lang = r.param("lang");
+              const std::string langParam = lang.empty() ? "" : "&lang=" + languageOf(lang);
               const int port = options_.devicePage(tag);
               w.status = 303;
               w.setHeader("Location", "http://" + hostNameOf(r.header("Host")) + ":" +
-                                          std::to_string(port) + "/?token=" + options_.token);
+                                          std::to_string(port) + "/?token=" + options_.token +
+                                          langParam);
               w.setContent("", "text/plain; charset=utf-8");
             }));
   }

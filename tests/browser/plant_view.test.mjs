@@ -143,17 +143,48 @@ test('a device opens its own page from the plant view, and an edit there is on r
 });
 
 test('the plant view speaks German', async () => {
+  // Changes of an enumeration (written to the device), a real with its
+  // unit and a value the module keeps under no label of its own.
+  const field = join(folder, 'field');
+  run('--tag', 'LS-201', '--bus', field, '--user', 'carol', 'edit', 'phys_target_mode=AUTO');
+  run('--tag', 'LS-201', '--user', 'carol', 'edit', '--offline', 'phys_write_locking=2457');
+  run('--tag', 'LS-201', '--user', 'carol', 'edit', '--offline', 'trans1_time_delay_cover=2.5');
   await page.selectOption('#language', 'de');
   await page.getByRole('heading', { name: 'Anlage' }).waitFor();
   await page.getByRole('heading', { name: 'Historie von LS-201' }).waitFor();
   await page.locator('#devices-body td').filter({ hasText: 'offline bearbeitet' }).waitFor();
   // Every parameter of the history by its German label, never an item's name.
-  await page.locator('#history-body tr').first().filter({ hasText: 'Messstelle' }).waitFor();
+  await page.locator('#history-body tr').filter({ hasText: 'Messstelle' }).first().waitFor();
   const names = new Set(JSON.parse(execFileSync(ddhost, ['--json', 'catalogue'])).items.map((item) => item.name));
   const parameters = await page.locator('#history-body td:nth-child(3)').allTextContents();
   assert.deepEqual(parameters.filter((shown) => names.has(shown)), []);
   assert.equal(await page.locator('#history-body td:nth-child(6)').first().textContent(), 'Bearbeitung');
+  // Values as the device page shows them, the stored one the tooltip; the
+  // device's answer in German, the command that carried it in no cell.
+  const rowOf = (name) => page.locator('#history-body tr').filter({ has: page.locator(`td[title="${name}"]`) }).first();
+  const delay = rowOf('trans1_time_delay_cover').locator('td');
+  assert.match(await delay.nth(4).textContent(), /^2,5 s$/);
+  assert.equal(await delay.nth(4).getAttribute('title'), '2.5');
+  const mode = rowOf('phys_target_mode').locator('td');
+  assert.equal(await mode.nth(4).textContent(), 'AUTO');
+  assert.equal(await mode.nth(6).textContent(), 'angenommen');
+  // No made-up English name for a parameter the module gives no label, no
+  // item name (a parameter's or a command's) anywhere in the history.
+  const readable = (name) => name.charAt(0).toUpperCase() + name.slice(1).replace(/_/g, ' ');
+  const madeUp = new Set([...names].map(readable));
+  assert.deepEqual(parameters.filter((shown) => madeUp.has(shown)), []);
+  const cells = await page.locator('#history-body td').allTextContents();
+  const named = cells.flatMap((text) => text.split(/[^A-Za-z0-9_]+/)).filter((word) => word.includes('_') && names.has(word));
+  assert.deepEqual(named, []);
+  await page.setViewportSize({ width: 390, height: 844 });
+  await page.locator('#history').scrollIntoViewIfNeeded();
   await shot('plant-04-german-390', false);
   await page.setViewportSize({ width: 1366, height: 800 });
   await shot('plant-05-german-1366');
+  // The device's page opens in the plant view's language.
+  const [devicePage] = await Promise.all([context.waitForEvent('page'),
+    page.locator('#devices-body tr[data-tag="LS-201"] a.device-page').click()]);
+  await devicePage.waitForFunction(() => document.documentElement.lang === 'de');
+  await devicePage.locator('.param .editor input').first().waitFor();
+  await devicePage.close();
 });

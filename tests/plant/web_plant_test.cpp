@@ -3,6 +3,8 @@
 // anew.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "host/core/device_contact.h"
 #include "host/core/plant/plant_store.h"
 #include "tests/support/identity_temp_dir.h"
@@ -123,6 +125,69 @@ TEST_F(PlantViewTest, HistoryNewestFirstInPagesThatMissNoRow) {
   EXPECT_EQ(get("/api/plant/history/LS%2F102").status, 200);
 }
 
+// A history row as the device page would show it, in the request's
+// language: enumerator texts and units beside the stored values, a value a
+// person could not enter marked, the device's answer in words.
+TEST_F(PlantViewTest, HistoryShowsValuesAndAnswersInTheRequestsLanguage) {
+  {
+    auto store = PlantStore::open(where, "bob");
+    store->writeDataSet(
+        "LS-201",
+        {{"phys_target_mode", std::nullopt, 0, R"({"int":8})", "write_phys_target_mode", "ok"},
+         {"trans1_time_delay_cover", std::nullopt, 0, R"({"double":2.5})", std::nullopt,
+          std::nullopt},
+         {"var_locking_local", std::nullopt, 0, R"({"int":2457})", std::nullopt, std::nullopt},
+         {"__TSR__phys_software_rev", std::nullopt, 0, R"({"string":"V1.3"})", std::nullopt,
+          std::nullopt},
+         {"phys_updown_features_supported", std::nullopt, 0, R"({"string":""})", std::nullopt,
+          std::nullopt}},
+        "edit", host::kStateEditedOffline);
+    long long version = 0;
+    store->readDataSet("LS-201", [&](const host::plant::StoredParameter& p) {
+      if (p.name == "phys_target_mode") version = p.rowVersion;
+    });
+    // A device that reports a mode the enumeration lacks: kept, marked.
+    store->writeDataSet(
+        "LS-201",
+        {{"phys_target_mode", R"({"int":8})", version, R"({"int":3})", std::nullopt, std::nullopt}},
+        "upload", host::kStateInSync);
+  }
+  const Reply r = get("/api/plant/history/LS-201?limit=6&lang=de");
+  ASSERT_EQ(r.status, 200) << r.body;
+  std::map<std::string, json> newest;  // by parameter, the newest row
+  for (const json& row : r.body["rows"]) newest.emplace(row["parameter"], row);
+
+  const json& reported = newest["phys_target_mode"];
+  EXPECT_EQ(reported["label"], "Zielmodus");
+  EXPECT_EQ(reported["old"], json({{"int", 8}}));  // the raw values stay
+  EXPECT_EQ(reported["shownOld"], "AUTO");
+  EXPECT_FALSE(reported.contains("oldNotAllowed"));
+  EXPECT_EQ(reported["shownNew"], "3");
+  EXPECT_EQ(reported["newNotAllowed"], "not in the enumeration");
+
+  const json& real = newest["trans1_time_delay_cover"];
+  EXPECT_TRUE(real["old"].is_null());
+  EXPECT_FALSE(real.contains("shownOld"));
+  EXPECT_EQ(real["shownNew"], "2.5 s");
+
+  // Variables the module gives no label: by what they hold, in German,
+  // never a made-up English name.
+  EXPECT_EQ(newest["var_locking_local"]["label"],
+            "Schreibverriegelung (zuletzt angenommener Code)");
+  EXPECT_EQ(newest["__TSR__phys_software_rev"]["label"], "Software-Revision");
+  EXPECT_EQ(newest["phys_updown_features_supported"]["label"],
+            "Unterstützte Upload-/Download-Funktionen");
+
+  // The device write: by what it wrote, the answer in words.
+  json written;
+  for (const json& row : r.body["rows"])
+    if (row["command"].is_string()) written = row;
+  ASSERT_EQ(written["command"], "write_phys_target_mode") << r.body;
+  EXPECT_EQ(written["answer"], "ok");
+  EXPECT_EQ(written["shownAnswer"], "angenommen");
+  EXPECT_EQ(written["shownCommand"], "Schreiben von Zielmodus");
+}
+
 TEST_F(PlantViewTest, RemovedDeviceKeepsItsHistory) {
   PlantStore::open(where, "bob")->removeDevice("LS-201", "plant remove");
   const Reply r = get("/api/plant/history/LS-201");
@@ -178,6 +243,11 @@ TEST_F(PlantViewTest, APageLinkSendsTheBrowserOnToTheDevicesOwnServer) {
   EXPECT_EQ(sent->status, 303);
   EXPECT_EQ(sent->get_header_value("Location"),
             "http://127.0.0.1:4242/?token=test-token-0123456789");
+  // The plant view's language goes on to the device's page.
+  const auto german = client->Get("/api/plant/page/LS-101?token=test-token-0123456789&lang=de");
+  ASSERT_TRUE(german);
+  EXPECT_EQ(german->get_header_value("Location"),
+            "http://127.0.0.1:4242/?token=test-token-0123456789&lang=de");
   const struct {
     const char* path;
     int status;
@@ -186,12 +256,13 @@ TEST_F(PlantViewTest, APageLinkSendsTheBrowserOnToTheDevicesOwnServer) {
       {"/api/plant/page/LS-101?token=wrong", 403},
       {"/api/plant/page/LS-999?token=test-token-0123456789", 404},
       {"/api/plant/page/%01LS?token=test-token-0123456789", 400},
+      {"/api/plant/page/LS/102?token=test-token-0123456789&lang=xx", 400},
   };
   for (const auto& c : refused) {
     SCOPED_TRACE(c.path);
     EXPECT_EQ(reply(client->Get(c.path)).status, c.status);
   }
-  EXPECT_EQ(started, std::vector<std::string>{"LS/102"});
+  EXPECT_EQ(started, (std::vector<std::string>{"LS/102", "LS-101"}));
 }
 
 TEST_F(PlantViewTest, TokenGuardsThePlantRoutes) {

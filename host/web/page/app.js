@@ -8,6 +8,12 @@ const token = new URLSearchParams(location.search).get('token') || '';
 // jobs this page started.
 const kept = JSON.parse(sessionStorage.getItem('ddhost.page') || '{}');
 const pageId = kept.pageId || Array.from(crypto.getRandomValues(new Uint8Array(12)), (b) => b.toString(16).padStart(2, '0')).join('');
+// The language: the one the address names (the plant view opens a device's
+// page in its own language; that page's storage is another origin's), else
+// the one chosen here before.
+const languages = ['en', 'de', 'fr', 'it', 'es'];
+const askedLang = new URLSearchParams(location.search).get('lang');
+if (languages.includes(askedLang)) localStorage.setItem('ddhost.lang', askedLang);
 const ui = {
   lang: localStorage.getItem('ddhost.lang') || 'en',
   mode: kept.mode === 'online' ? 'online' : 'offline',  // offline: the host's values; online: the device's

@@ -49,6 +49,21 @@ const shownValue = (value) => {
   }
   return typeof value === 'string' ? value : JSON.stringify(value);
 };
+// Why a kept value is not allowed, as the host gives it, in the page's language.
+const notAllowedText = (reason) => {
+  const outside = /^outside (.*)$/.exec(reason);
+  return outside ? t('outside {0}', outside[1]) : t(reason);
+};
+// A history value as the device page shows it (enumerator text, unit; a
+// real with a decimal comma outside English), a value a person could not
+// enter marked; the stored value is the tooltip. A text is shown as stored,
+// in quotes.
+const valueCell = (raw, shown, notAllowed) => {
+  if (shown === undefined || (raw && typeof raw.string === 'string')) return el('td', { text: shownValue(raw) });
+  if (raw && typeof raw.double === 'number' && ui.lang !== 'en') shown = shown.replace('.', ',');
+  const text = notAllowed ? `${shown} (${t('not allowed: {0}', notAllowedText(notAllowed))})` : shown;
+  return el('td', { text, title: shownValue(raw), class: notAllowed ? 'mark-not-allowed' : null });
+};
 const shownTime = (at) => (at ? at.replace('T', ' ').replace(/\.\d+Z$/, ' UTC').replace(/Z$/, ' UTC') : t('never'));
 const stateCell = (state) => el('td', { class: `state-${state.replace(/\s+/g, '-')}`, text: t(state) });
 const deviceColumns = ['Tag', 'Segment', 'Address', 'Module', 'State', 'Last upload', 'Last download'];
@@ -104,13 +119,17 @@ async function loadDevices() {
   }
 }
 
+// In the plant view's language: the device's page is another origin and
+// keeps its own choice otherwise.
+const pageHref = (tag) => `/api/plant/page/${encodeURIComponent(tag)}?token=${encodeURIComponent(token)}&lang=${ui.lang}`;
+
 function deviceRow(d) {
   const open = el('button', { type: 'button', class: 'link', text: d.tag, title: t('History of {0}', d.tag),
     onclick: () => openHistory(d.tag) });
   // The device's own page, in a tab of its own: ddhost starts it and sends
   // the browser on.
   const page = el('a', { class: 'device-page', text: t('Page'), title: t('Open the page of {0}', d.tag),
-    href: `/api/plant/page/${encodeURIComponent(d.tag)}?token=${encodeURIComponent(token)}`, target: '_blank' });
+    href: pageHref(d.tag), target: '_blank' });
   return labelled(el('tr', { 'data-tag': d.tag, 'aria-current': ui.history && ui.history.tag === d.tag ? 'true' : null },
     el('td', {}, open, ' ', page), el('td', { text: d.segment }), el('td', { text: String(d.address) }),
     el('td', { text: d.moduleVersion }), stateCell(d.state),
@@ -120,11 +139,15 @@ function deviceRow(d) {
 function historyRow(row) {
   // A parameter by its label in the chosen language, its name the tooltip.
   const what = row.parameter === null ? t(row.source === 'plant remove' ? 'device removed' : 'the device') : row.label || row.parameter;
-  const answer = row.command === null ? '' : `${row.command}: ${row.answer === null ? t('no answer') : row.answer}`;
+  // The device's answer in the chosen language; the command that carried
+  // it (by what it writes, and by its name) only in the tooltip.
+  const answer = row.command === null ? '' : row.answer === null ? t('no answer') : row.shownAnswer || row.answer;
+  const command = row.command === null ? undefined
+    : `${row.shownCommand || row.command} (${row.command}): ${row.answer === null ? t('no answer') : row.answer}`;
   return labelled(el('tr', {}, el('td', { text: shownTime(row.at) }), el('td', { text: row.user }),
     el('td', { text: what, title: row.parameter || undefined }),
-    el('td', { text: shownValue(row.old) }), el('td', { text: shownValue(row.new) }),
-    el('td', { text: t(sourceWords[row.source] || row.source) }), el('td', { text: answer })), historyColumns);
+    valueCell(row.old, row.shownOld, row.oldNotAllowed), valueCell(row.new, row.shownNew, row.newNotAllowed),
+    el('td', { text: t(sourceWords[row.source] || row.source) }), el('td', { text: answer, title: command })), historyColumns);
 }
 
 // A device's history: the newest page first, older pages appended below.
