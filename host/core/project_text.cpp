@@ -1,8 +1,8 @@
 #include "host/core/project_text.h"
 
 #include <climits>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <stdexcept>
 
 #include "host/core/json_output.h"
