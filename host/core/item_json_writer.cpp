@@ -51,37 +51,7 @@ void classFlags(JsonWriter& w, const CDDFlags& flags) {
 
 void variant(JsonWriter& w, std::string_view key, const CDDCommonVariant& value) {
   w.key(key);
-  if (value.getType() == CDDCommonVariant::Empty) {
-    w.null();
-    return;
-  }
-  w.beginObject();
-  switch (value.getType()) {
-    case CDDCommonVariant::Bool:
-      w.key("bool");
-      w.boolean(value.getBool());
-      break;
-    case CDDCommonVariant::Double:
-      w.key("double");
-      if (const char* name = nonFiniteName(value.getDouble())) {
-        w.text(name);
-      } else {
-        w.real(value.getDouble());
-      }
-      break;
-    case CDDCommonVariant::Int:
-      w.key("int");
-      w.integer(value.getInt());
-      break;
-    case CDDCommonVariant::Long:
-      w.key("long");
-      w.integer(value.getLong());
-      break;
-    default:
-      w.key("string");
-      w.text(bytes(value.getString()));
-  }
-  w.endObject();
+  writeVariant(w, value);
 }
 
 void type(JsonWriter& w, const CDDType& t) {

@@ -41,6 +41,24 @@ async function stopServer() {
   server = null;
 }
 
+// Holds the first matching request's answer (fetched from ddhost) until
+// release() is called; `wasRead` resolves once ddhost has answered it.
+async function holdFirstAnswer(matches, takes = () => true) {
+  let readBefore, release;
+  const wasRead = new Promise((resolve) => { readBefore = resolve; });
+  const held = new Promise((resolve) => { release = resolve; });
+  let first = true;
+  await page.route(matches, async (route) => {
+    if (!first || !takes(route.request())) return route.continue();
+    first = false;
+    const response = await route.fetch();
+    readBefore();
+    await held;
+    await route.fulfill({ response });
+  });
+  return { wasRead, release };
+}
+
 // The step at the desktop's width and at a phone's.
 async function shot(name) {
   await page.screenshot({ path: join(shots, `faults-${name}-1366.png`), fullPage: true });
@@ -125,19 +143,7 @@ test('values read before an edit\'s answer never overwrite it', async () => {
   const delay = page.locator('#edit-trans1_time_delay_cover');
   const typed = (await delay.inputValue()) === '6' ? '7' : '6';
   const isValues = (u) => new URL(u).pathname === '/api/values';
-  let readBefore;
-  const wasRead = new Promise((resolve) => { readBefore = resolve; });
-  let release;
-  const held = new Promise((resolve) => { release = resolve; });
-  let first = true;
-  await page.route(isValues, async (route) => {
-    if (!first || route.request().method() !== 'GET') return route.continue();
-    first = false;
-    const response = await route.fetch();
-    readBefore();
-    await held;
-    await route.fulfill({ response });
-  });
+  const { wasRead, release } = await holdFirstAnswer(isValues, (r) => r.method() === 'GET');
   // The row as the late answer leaves it, read the moment it is applied.
   const afterLateAnswer = page.evaluate(async () => {
     await refreshValues();
@@ -159,19 +165,7 @@ test('values read before newer ones were shown never replace them', async () => 
   const delay = page.locator('#edit-trans1_time_delay_cover');
   const changed = (await delay.inputValue()) === '8' ? '9' : '8';
   const isValues = (u) => new URL(u).pathname === '/api/values';
-  let readBefore;
-  const wasRead = new Promise((resolve) => { readBefore = resolve; });
-  let release;
-  const held = new Promise((resolve) => { release = resolve; });
-  let first = true;
-  await page.route(isValues, async (route) => {
-    if (!first) return route.continue();
-    first = false;
-    const response = await route.fetch();
-    readBefore();
-    await held;
-    await route.fulfill({ response });
-  });
+  const { wasRead, release } = await holdFirstAnswer(isValues);
   const afterLateAnswer = page.evaluate(async () => {
     await refreshValues();
     return document.getElementById('edit-trans1_time_delay_cover').value;
@@ -322,19 +316,7 @@ test('the navigation marks the current view, the header follows the device, a re
 
 test('the header never goes back to facts read before newer ones', async () => {
   const isIdentity = (u) => new URL(u).pathname === '/api/identity';
-  let readBefore;
-  const wasRead = new Promise((resolve) => { readBefore = resolve; });
-  let release;
-  const held = new Promise((resolve) => { release = resolve; });
-  let first = true;
-  await page.route(isIdentity, async (route) => {
-    if (!first) return route.continue();
-    first = false;
-    const response = await route.fetch();
-    readBefore();
-    await held;
-    await route.fulfill({ response });
-  });
+  const { wasRead, release } = await holdFirstAnswer(isIdentity);
   const afterLateAnswer = page.evaluate(async () => {
     await loadIdentity();
     return document.getElementById('device-facts').textContent;
