@@ -12,26 +12,17 @@ import { spawn } from 'node:child_process';
 import { mkdtempSync, mkdirSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { chromium } from 'playwright-core';
+import { launchChromium, servedUrl } from './support.mjs';
 
 const ddhost = process.env.DDHOST;
 const shots = process.env.DD_SCREENSHOTS || 'screenshots';
-const chromiumPath = process.env.DD_CHROMIUM || '/usr/bin/chromium';
 const wide = { width: 1366, height: 900 };
 let server, url, context, page, profile, folder;
 
 function startServer(listen) {
   server = spawn(ddhost, ['--project', join(folder, 'project.json'), '--device-file', join(folder, 'device.json'),
     'serve', '--listen', listen], { stdio: ['ignore', 'pipe', 'inherit'] });
-  return new Promise((resolve, reject) => {
-    let out = '';
-    server.stdout.on('data', (chunk) => {
-      out += chunk;
-      const found = out.match(/open (http:\/\/\S+)/);
-      if (found) resolve(found[1]);
-    });
-    server.once('exit', (code) => reject(new Error(`ddhost serve ended with ${code}`)));
-  });
+  return servedUrl(server);
 }
 
 async function stopServer() {
@@ -96,14 +87,7 @@ before(async () => {
   folder = mkdtempSync(join(tmpdir(), 'ddhost-page-faults-'));
   url = await startServer('127.0.0.1:0');
   profile = mkdtempSync(join(tmpdir(), 'ddhost-chromium-'));
-  context = await chromium.launchPersistentContext(profile, {
-    executablePath: chromiumPath,
-    headless: true,
-    viewport: wide,
-    args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-      '--disable-background-networking', '--disable-component-update', '--disable-sync'],
-  });
-  page = context.pages()[0] || await context.newPage();
+  ({ context, page } = await launchChromium(profile, wide));
   await page.goto(url);
   await page.selectOption('#language', 'de');
   await page.locator('#connection').filter({ hasText: 'Offline: Projektwerte' }).waitFor();

@@ -10,11 +10,10 @@ import { mkdtempSync, mkdirSync, readFileSync, renameSync, rmSync, writeFileSync
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { chromium } from 'playwright-core';
+import { launchChromium, servedUrl } from './support.mjs';
 
 const ddhost = process.env.DDHOST;
 const shots = process.env.DD_SCREENSHOTS || 'screenshots';
-const chromiumPath = process.env.DD_CHROMIUM || '/usr/bin/chromium';
 const source = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
 let server, url, context, page, profile;
 
@@ -137,15 +136,7 @@ async function startServer() {
   work = mkdtempSync(join(tmpdir(), 'ddhost-languages-'));
   server = spawn(ddhost, ['--project', join(work, 'p.json'), '--device-file', join(work, 'd.json'),
     'serve', '--listen', '127.0.0.1:0'], { cwd: work, stdio: ['ignore', 'pipe', 'inherit'] });
-  return new Promise((resolve, reject) => {
-    let out = '';
-    server.stdout.on('data', (chunk) => {
-      out += chunk;
-      const found = out.match(/open (http:\/\/\S+)/);
-      if (found) resolve(found[1]);
-    });
-    server.on('exit', (code) => reject(new Error(`ddhost serve ended with ${code}`)));
-  });
+  return servedUrl(server);
 }
 
 const shot = (name, where = page) => where.screenshot({ path: join(shots, `languages-${name}.png`), fullPage: true });
@@ -156,14 +147,7 @@ before(async () => {
   names = itemNames();
   url = await startServer();
   profile = mkdtempSync(join(tmpdir(), 'ddhost-chromium-'));
-  context = await chromium.launchPersistentContext(profile, {
-    executablePath: chromiumPath,
-    headless: true,
-    viewport: { width: 1280, height: 800 },
-    args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-      '--disable-background-networking', '--disable-component-update', '--disable-sync'],
-  });
-  page = context.pages()[0] || await context.newPage();
+  ({ context, page } = await launchChromium(profile, { width: 1280, height: 800 }));
   await page.goto(url);
   await page.getByRole('heading', { name: 'Nivaro M/S / NVX 5x/7x / PA / V1.3' }).waitFor();
 });

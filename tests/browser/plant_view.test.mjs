@@ -8,11 +8,10 @@ import { execFileSync, spawn } from 'node:child_process';
 import { mkdirSync, mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { chromium } from 'playwright-core';
+import { launchChromium, servedUrl } from './support.mjs';
 
 const ddhost = process.env.DDHOST;
 const shots = process.env.DD_SCREENSHOTS || 'screenshots';
-const chromiumPath = process.env.DD_CHROMIUM || '/usr/bin/chromium';
 let server, url, context, page, folder;
 
 const run = (...args) => execFileSync(ddhost, ['--plant', join(folder, 'plant.db'), ...args], { stdio: 'pipe' });
@@ -24,15 +23,7 @@ function startServer() {
   server = spawn(ddhost, ['--plant', join(folder, 'plant.db'), '--bus', join(folder, 'field'), 'serve',
     '--listen', '127.0.0.1:0'],
     { stdio: ['ignore', 'pipe', 'inherit'] });
-  return new Promise((resolve, reject) => {
-    let out = '';
-    server.stdout.on('data', (chunk) => {
-      out += chunk;
-      const found = out.match(/open (http:\/\/\S+)/);
-      if (found) resolve(found[1]);
-    });
-    server.on('exit', (code) => reject(new Error(`ddhost serve ended with ${code}`)));
-  });
+  return servedUrl(server);
 }
 
 before(async () => {
@@ -45,14 +36,7 @@ before(async () => {
   run('--tag', 'LS-201', '--user', 'carol', 'edit', '--offline', 'phys_tag_desc=TANK-07');
   run('--tag', 'LS-201', '--user', 'carol', 'edit', '--offline', 'phys_tag_desc=TANK-08');
   url = await startServer();
-  context = await chromium.launchPersistentContext(join(folder, 'profile'), {
-    executablePath: chromiumPath,
-    headless: true,
-    viewport: { width: 1366, height: 800 },
-    args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-      '--disable-background-networking', '--disable-component-update', '--disable-sync'],
-  });
-  page = context.pages()[0] || await context.newPage();
+  ({ context, page } = await launchChromium(join(folder, 'profile'), { width: 1366, height: 800 }));
   page.on('request', (request) => {
     assert.ok(request.url().startsWith(new URL(url).origin), `request to another host: ${request.url()}`);
   });

@@ -7,24 +7,15 @@ import { spawn } from 'node:child_process';
 import { mkdtempSync, mkdirSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { chromium } from 'playwright-core';
+import { launchChromium, servedUrl } from './support.mjs';
 
 const ddhost = process.env.DDHOST;
 const shots = process.env.DD_SCREENSHOTS || 'screenshots';
-const chromiumPath = process.env.DD_CHROMIUM || '/usr/bin/chromium';
 let server, url, context, page, profile;
 
 async function startServer() {
   server = spawn(ddhost, ['serve', '--listen', '127.0.0.1:0'], { stdio: ['ignore', 'pipe', 'inherit'] });
-  return new Promise((resolve, reject) => {
-    let out = '';
-    server.stdout.on('data', (chunk) => {
-      out += chunk;
-      const found = out.match(/open (http:\/\/\S+)/);
-      if (found) resolve(found[1]);
-    });
-    server.on('exit', (code) => reject(new Error(`ddhost serve ended with ${code}`)));
-  });
+  return servedUrl(server);
 }
 
 const shot = (name) => page.screenshot({ path: join(shots, `${name}.png`), fullPage: true });
@@ -34,14 +25,7 @@ before(async () => {
   mkdirSync(shots, { recursive: true });
   url = await startServer();
   profile = mkdtempSync(join(tmpdir(), 'ddhost-chromium-'));
-  context = await chromium.launchPersistentContext(profile, {
-    executablePath: chromiumPath,
-    headless: true,
-    viewport: { width: 1280, height: 800 },
-    args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-      '--disable-background-networking', '--disable-component-update', '--disable-sync'],
-  });
-  page = context.pages()[0] || await context.newPage();
+  ({ context, page } = await launchChromium(profile, { width: 1280, height: 800 }));
   // Nothing may come from another host.
   page.on('request', (request) => {
     assert.ok(request.url().startsWith(new URL(url).origin), `request to another host: ${request.url()}`);
