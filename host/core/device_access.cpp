@@ -80,7 +80,7 @@ const CommandPlan& DeviceAccess::Impl::planFor(const ItemEntry& command) {
   plan.blockNumber = *block->getNumber();
   if (calculated.getIndex() == nullptr) throw std::runtime_error(command.name + " has no index");
   plan.relativeIndex = static_cast<int>(calculated.getIndex()->getIndex());
-  const RecordLayout layout = recordLayout(session, command);
+  const RecordLayout layout = recordLayout(session, calculated);
   plan.length = layout.length;
   for (const RecordField& field : layout.fields) {
     const ItemEntry* variable = session.find(field.variable);
@@ -104,9 +104,11 @@ pdu::Response DeviceAccess::Impl::exchange(const std::string& command, const dpv
         {{"command", command}, {"request", pdu::hex(request, "")}, {"error", e.what()}});
     throw ExchangeFailure{std::string("no answer from the device: ") + e.what()};
   }
-  session.trace().record("Channel.Transact", {{"command", command},
-                                              {"request", pdu::hex(request, "")},
-                                              {"response", pdu::hex(response, "")}});
+  if (session.trace().active()) {
+    session.trace().record("Channel.Transact", {{"command", command},
+                                                {"request", pdu::hex(request, "")},
+                                                {"response", pdu::hex(response, "")}});
+  }
   try {
     return pdu::parseResponse(request, response);
   } catch (const pdu::MalformedResponse& e) {

@@ -72,11 +72,17 @@ RecordLayout recordLayout(Session& session, const ItemEntry& command) {
   const std::unique_ptr<CDDObject> calculated = session.calculate(command);
   const CDDCommand* asCommand = calculated->CastToCommand();
   if (asCommand == nullptr) throw RecordLayoutError(command.name + " is not a command");
-  return recordLayout(*asCommand, [&session](const CDDDefinition& variable) -> std::optional<int> {
+  return recordLayout(session, *asCommand);
+}
+
+RecordLayout recordLayout(Session& session, const CDDCommand& calculated) {
+  return recordLayout(calculated, [&session](const CDDDefinition& variable) -> std::optional<int> {
     const ItemEntry* entry = session.findById(variable.getID());
     if (entry == nullptr || entry->kindCode != DDKIND_VARIABLE) return std::nullopt;
-    const std::unique_ptr<CDDObject> object = session.calculate(*entry);
-    return variableSize(*object->CastToVariable());
+    // A variable whose calculation asks nothing is read from the object the
+    // session keeps, not calculated again for its size.
+    std::unique_ptr<CDDObject> holder;
+    return variableSize(*session.calculatedForReading(*entry, holder).CastToVariable());
   });
 }
 

@@ -51,4 +51,7 @@ std::optional<int> variableSize(const CDDVariable& variable);
 // calculates for the session.
 RecordLayout recordLayout(Session& session, const ItemEntry& command);
 
+// The same for a command the caller has calculated already.
+RecordLayout recordLayout(Session& session, const CDDCommand& calculated);
+
 }  // namespace host

@@ -123,9 +123,16 @@ const std::vector<size_t>& refreshed(Index& index, const Items& items, Key key) 
 
 }  // namespace
 
-const std::vector<size_t>& Session::byName() const {
-  return refreshed(
-      byName_, items_, [](const ItemEntry& e) -> const auto& { return e.name; });
+// A hash of the names: the first look-up costs one pass over the items
+// instead of sorting them, each look-up a hash instead of a binary search.
+const std::unordered_map<std::string_view, size_t>& Session::byName() const {
+  if (byName_.covered != items_.size()) {
+    byName_.positions.clear();
+    byName_.positions.reserve(items_.size());
+    for (size_t i = 0; i < items_.size(); ++i) byName_.positions[items_[i].name] = i;
+    byName_.covered = items_.size();
+  }
+  return byName_.positions;
 }
 
 const std::vector<size_t>& Session::byId() const {
@@ -133,11 +140,9 @@ const std::vector<size_t>& Session::byId() const {
 }
 
 const ItemEntry* Session::find(const std::string& name) const {
-  const std::vector<size_t>& index = byName();
-  const auto it =
-      std::lower_bound(index.begin(), index.end(), name,
-                       [this](size_t i, const std::string& n) { return items_[i].name < n; });
-  return it != index.end() && items_[*it].name == name ? &items_[*it] : nullptr;
+  const auto& index = byName();
+  const auto it = index.find(name);
+  return it != index.end() ? &items_[it->second] : nullptr;
 }
 
 namespace {

@@ -8,6 +8,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "ddsdk/module_interfaces.h"
@@ -142,17 +144,22 @@ class Session final : public CalcHost, public ItemStore, public MessageSink {
   CalculationContext context_;
   std::unique_ptr<AttributeCalculationInterface> calculation_;
   std::vector<ItemEntry> items_;
-  // Positions in items_, sorted by name and by ID; where a name or an ID came
-  // twice, the later item counts. Each is built on its first use (a command
-  // that only lists the catalogue never needs one) and again when items_ has
-  // grown since; like the value store, not for use from several threads.
-  const std::vector<size_t>& byName() const;
+  // Positions in items_ by name (hashed) and by ID (sorted); where a name or
+  // an ID came twice, the later item counts. Each is built on its first use
+  // (a command that only lists the catalogue never needs one) and again when
+  // items_ has grown since (the names' keys point into items_); like the
+  // value store, not for use from several threads.
+  const std::unordered_map<std::string_view, size_t>& byName() const;
   const std::vector<size_t>& byId() const;
   struct Index {
     std::vector<size_t> positions;
     size_t covered = 0;  // how many items it was built from
   };
-  mutable Index byName_;
+  struct NameIndex {
+    std::unordered_map<std::string_view, size_t> positions;
+    size_t covered = 0;
+  };
+  mutable NameIndex byName_;
   mutable Index byId_;
   std::vector<CommandRelation> relations_;
   std::vector<std::pair<long, std::vector<long>>> variableRelations_;

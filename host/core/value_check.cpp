@@ -53,6 +53,21 @@ VariableFacts factsOf(Session& session, const ItemEntry& variable,
                    hostWord(facts.language, pattern, args));
 }
 
+// A value as a refusal names it: the text the user gave, or a held value
+// formatted only when a refusal needs it.
+class Shown {
+ public:
+  Shown(const std::string& text) : text_(&text) {}  // NOLINT: a text is its own form
+  explicit Shown(const CDDCommonVariant& value) : value_(&value) {}
+  operator std::string() const {  // NOLINT: used where the text is wanted
+    return text_ != nullptr ? *text_ : formatValue(*value_);
+  }
+
+ private:
+  const std::string* text_ = nullptr;
+  const CDDCommonVariant* value_ = nullptr;
+};
+
 bool isIntegerKind(int type) {
   return type == DDTYPE_INTEGER || type == DDTYPE_UNSIGNED || type == DDTYPE_ENUMERATED ||
          type == DDTYPE_BIT_ENUMERATED || type == DDTYPE_INDEX;
@@ -302,9 +317,8 @@ long long bitEnumeratedValue(const VariableFacts& facts, const std::string& text
   return value;
 }
 
-CDDCommonVariant checkedInteger(const VariableFacts& facts, long long value,
-                                const std::string& shown, const std::string& language,
-                                ValueCheck check) {
+CDDCommonVariant checkedInteger(const VariableFacts& facts, long long value, const Shown& shown,
+                                const std::string& language, ValueCheck check) {
   const CDDType& type = *facts.type;
   const auto [low, high] = sizeBounds(type);
   if (check == ValueCheck::Representable) {
@@ -324,7 +338,7 @@ CDDCommonVariant checkedInteger(const VariableFacts& facts, long long value,
   return wholeNumberVariant(value);
 }
 
-CDDCommonVariant checkedReal(const VariableFacts& facts, double value, const std::string& shown,
+CDDCommonVariant checkedReal(const VariableFacts& facts, double value, const Shown& shown,
                              ValueCheck check) {
   if (facts.type->getType() == DDTYPE_FLOAT && std::isfinite(value) && std::fabs(value) > FLT_MAX) {
     refuse(facts, "{0} is outside the range of a 4-byte float", {shown});
@@ -387,7 +401,7 @@ CDDCommonVariant checkedValue(Session& session, const ItemEntry& variable,
   const VariableFacts facts = factsOf(session, variable);
   if (facts.type == nullptr) return value;
   const int kind = facts.type->getType();
-  const std::string shown = formatValue(value);
+  const Shown shown(value);
   using T = CDDCommonVariant::Type;
   const T given = value.getType();
   if (kind == DDTYPE_ASCII) {

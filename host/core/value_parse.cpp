@@ -1,5 +1,6 @@
 #include "host/core/value_parse.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -146,6 +147,11 @@ double parseRealText(const std::string& text) {
 }
 
 std::string utf8ToWindows1252(const std::string& text) {
+  // Plain ASCII (most names and values) is the same bytes in both.
+  if (std::all_of(text.begin(), text.end(),
+                  [](char c) { return c != 0 && static_cast<unsigned char>(c) < 0x80; })) {
+    return text;
+  }
   std::string out;
   out.reserve(text.size());
   for (size_t i = 0; i < text.size();) {

@@ -13,15 +13,45 @@ uint64_t ValueStore::nextRevision() {
   return ++last;
 }
 
+ValueStore::ValueStore(const ValueStore& other)
+    : values_(other.values_), revision_(other.revision_) {
+  reindex();
+}
+
+ValueStore& ValueStore::operator=(const ValueStore& other) {
+  if (this != &other) {
+    values_ = other.values_;
+    revision_ = other.revision_;
+    reindex();
+  }
+  return *this;
+}
+
+void ValueStore::reindex() {
+  index_.clear();
+  index_.reserve(values_.size());
+  for (auto it = values_.begin(); it != values_.end(); ++it) index_.emplace(it->first, it);
+}
+
+void ValueStore::set(const std::string& name, const CDDCommonVariant& value) {
+  if (const auto known = index_.find(name); known != index_.end()) {
+    known->second->second = value;
+  } else {
+    const auto added = values_.emplace(name, value).first;
+    index_.emplace(added->first, added);
+  }
+  revision_ = nextRevision();
+}
+
 std::optional<CDDCommonVariant> ValueStore::get(const std::string& name) const {
-  const auto it = values_.find(name);
-  if (it == values_.end()) return std::nullopt;
-  return it->second;
+  const auto it = index_.find(name);
+  if (it == index_.end()) return std::nullopt;
+  return it->second->second;
 }
 
 const CDDCommonVariant* ValueStore::find(const std::string& name) const {
-  const auto it = values_.find(name);
-  return it == values_.end() ? nullptr : &it->second;
+  const auto it = index_.find(name);
+  return it == index_.end() ? nullptr : &it->second->second;
 }
 
 CDDCommonVariant zeroOfType(int typeCode) {

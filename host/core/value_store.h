@@ -5,6 +5,8 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 
 #include "ddlib/variant.h"
 
@@ -12,10 +14,13 @@ namespace host {
 
 class ValueStore {
  public:
-  void set(const std::string& name, const CDDCommonVariant& value) {
-    values_[name] = value;
-    revision_ = nextRevision();
-  }
+  ValueStore() = default;
+  ValueStore(const ValueStore& other);
+  ValueStore& operator=(const ValueStore& other);
+  ValueStore(ValueStore&&) = default;  // the map's nodes stay where they are
+  ValueStore& operator=(ValueStore&&) = default;
+
+  void set(const std::string& name, const CDDCommonVariant& value);
   // Changes with every set and is never the same for two stores that were
   // set apart: an answer worked out from these values holds while it stays.
   uint64_t revision() const { return revision_; }
@@ -23,13 +28,19 @@ class ValueStore {
   std::optional<CDDCommonVariant> get(const std::string& name) const;
   // The stored value itself, or null; valid until the store changes.
   const CDDCommonVariant* find(const std::string& name) const;
-  bool has(const std::string& name) const { return values_.count(name) != 0; }
+  bool has(const std::string& name) const { return index_.count(name) != 0; }
   const std::map<std::string, CDDCommonVariant>& all() const { return values_; }
 
  private:
   static uint64_t nextRevision();
 
-  std::map<std::string, CDDCommonVariant> values_;
+  using Values = std::map<std::string, CDDCommonVariant>;
+  void reindex();
+
+  Values values_;  // in name order, as files and listings show them
+  // The same entries by hash: the module asks for values by name many times
+  // per calculation. The keys point into values_'s nodes.
+  std::unordered_map<std::string_view, Values::iterator> index_;
   uint64_t revision_ = 0;
 };
 
