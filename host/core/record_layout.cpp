@@ -81,7 +81,7 @@ RecordLayout recordLayout(Session& session, const CDDCommand& calculated) {
     if (entry == nullptr || entry->kindCode != DDKIND_VARIABLE) return std::nullopt;
     // A variable whose calculation asks nothing is read from the object the
     // session keeps, not calculated again for its size.
-    std::unique_ptr<CDDObject> holder;
+    std::shared_ptr<CDDObject> holder;
     return variableSize(*session.calculatedForReading(*entry, holder).CastToVariable());
   });
 }

@@ -63,19 +63,40 @@ void Session::seedDefaults() {
   Trace::Suspend quiet(trace_);
   const size_t reportsBefore = reports_.size();
   seededObjects_.resize(items_.size());
+  values_.reserve(items_.size());
+  std::vector<std::string>* const outer = valueQuestions;
+  std::vector<std::string> asked;
   for (const ItemEntry& item : items_) {
     if (item.kindCode != DDKIND_VARIABLE) continue;
     const size_t questionsBefore = hostQuestions_;
-    auto object = calculateNow(item);
+    asked.clear();
+    valueQuestions = &asked;
+    std::unique_ptr<CDDObject> object;
+    try {
+      object = calculateNow(item);
+    } catch (...) {
+      valueQuestions = outer;
+      throw;
+    }
+    valueQuestions = outer;
+    // Asked only for values: it holds while they stay as they were now
+    // (one not seeded yet counts as changed once it is).
+    ReadingCopy kept;
+    if (hostQuestions_ - questionsBefore == asked.size() && !asked.empty()) {
+      for (const std::string& name : asked) kept.asked.emplace_back(name, values_.revisionOf(name));
+    }
     const CDDType* type = object->CastToVariable()->getTypeInfo();
     if (type && type->getDefaultValue()) {
       values_.set(item.name, *typedDefault(*type));
     } else {
       values_.set(item.name, zeroOfType(variableTypeCode(item)));
     }
-    // Asked nothing: the next calculation would give the same object.
     if (hostQuestions_ == questionsBefore) {
+      // Asked nothing: the next calculation would give the same object.
       seededObjects_[positionOf(item)] = std::move(object);
+    } else if (!kept.asked.empty()) {
+      kept.object = std::move(object);
+      *slotOf(readingCopies_, item) = std::move(kept);
     }
   }
   seedCommErrorDefaults(*this, values_);
@@ -125,11 +146,10 @@ const std::vector<size_t>& refreshed(Index& index, const Items& items, Key key) 
 
 // A hash of the names: the first look-up costs one pass over the items
 // instead of sorting them, each look-up a hash instead of a binary search.
-const std::unordered_map<std::string_view, size_t>& Session::byName() const {
+const NameIndex& Session::byName() const {
   if (byName_.covered != items_.size()) {
-    byName_.positions.clear();
-    byName_.positions.reserve(items_.size());
-    for (size_t i = 0; i < items_.size(); ++i) byName_.positions[items_[i].name] = i;
+    byName_.positions.build(items_.size(),
+                            [this](size_t i) -> std::string_view { return items_[i].name; });
     byName_.covered = items_.size();
   }
   return byName_.positions;
@@ -140,9 +160,9 @@ const std::vector<size_t>& Session::byId() const {
 }
 
 const ItemEntry* Session::find(const std::string& name) const {
-  const auto& index = byName();
-  const auto it = index.find(name);
-  return it != index.end() ? &items_[it->second] : nullptr;
+  const size_t position =
+      byName().find(name, [this](size_t i) -> std::string_view { return items_[i].name; });
+  return position != NameIndex::kNone ? &items_[position] : nullptr;
 }
 
 namespace {
@@ -231,16 +251,58 @@ std::unique_ptr<CDDObject> Session::calculate(const ItemEntry& item) {
 // A lent object is the one the next calculate() of the item hands out: the
 // caller calculates the same item no more while it reads the lent one.
 CDDObject& Session::calculatedForReading(const ItemEntry& item,
-                                         std::unique_ptr<CDDObject>& holder) {
+                                         std::shared_ptr<CDDObject>& holder) {
   seedDefaults();
-  if (item.kindCode == DDKIND_VARIABLE && !trace_.active()) {
-    if (const size_t position = positionOf(item);
-        position < seededObjects_.size() && seededObjects_[position]) {
-      return *seededObjects_[position];
+  if (item.kindCode != DDKIND_VARIABLE || trace_.active()) {
+    holder = calculate(item);
+    return *holder;
+  }
+  if (const size_t position = positionOf(item);
+      position < seededObjects_.size() && seededObjects_[position]) {
+    return *seededObjects_[position];
+  }
+  ReadingCopy* kept = slotOf(readingCopies_, item);
+  if (kept != nullptr && kept->object && stillHolds(*kept)) {
+    hostQuestions_ += kept->asked.size();
+    if (valueQuestions != nullptr) {
+      for (const auto& [name, revision] : kept->asked) valueQuestions->push_back(name);
+    }
+    holder = kept->object;
+    return *holder;
+  }
+  const size_t questionsBefore = hostQuestions_;
+  const uint64_t revisionBefore = values_.revision();
+  std::vector<std::string> asked;
+  std::vector<std::string>* const outer = valueQuestions;
+  valueQuestions = &asked;
+  try {
+    holder = calculate(item);
+  } catch (...) {
+    valueQuestions = outer;
+    throw;
+  }
+  valueQuestions = outer;
+  if (outer != nullptr) outer->insert(outer->end(), asked.begin(), asked.end());
+  kept = slotOf(readingCopies_, item);  // the calculation may have added items
+  // Kept only when it asked for values and nothing else, and no value was
+  // set meanwhile: then the values it asked for decide it.
+  if (kept != nullptr && hostQuestions_ - questionsBefore == asked.size() &&
+      values_.revision() == revisionBefore) {
+    kept->object = holder;
+    kept->asked.clear();
+    for (std::string& name : asked) {
+      const uint64_t revision = values_.revisionOf(name);
+      kept->asked.emplace_back(std::move(name), revision);
     }
   }
-  holder = calculate(item);
   return *holder;
+}
+
+bool Session::stillHolds(const ReadingCopy& copy) const {
+  for (const auto& [name, revision] : copy.asked) {
+    if (values_.revisionOf(name) != revision) return false;
+  }
+  return true;
 }
 
 // A new object of the item's kind made from its definition, as the module

@@ -8,12 +8,11 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "ddsdk/module_interfaces.h"
 #include "host/core/module_loader.h"
+#include "host/core/name_index.h"
 #include "host/core/trace.h"
 #include "host/core/value_store.h"
 
@@ -83,8 +82,12 @@ class Session final : public CalcHost, public ItemStore, public MessageSink {
   // The item's object as calculate() gives it, for reading its attributes
   // only: a variable whose calculation asked nothing while its default was
   // sought is lent as it came then (it is the same at any values) and stays
-  // kept; any other item is calculated into `holder`.
-  CDDObject& calculatedForReading(const ItemEntry& item, std::unique_ptr<CDDObject>& holder);
+  // kept; a variable whose last calculation asked only for values is lent
+  // again while none of those values has been set since (counting its
+  // questions as asked again); any other item is calculated. `holder` shares
+  // the object for as long as the caller reads it. Not while tracing, where
+  // every calculation shows its calls.
+  CDDObject& calculatedForReading(const ItemEntry& item, std::shared_ptr<CDDObject>& holder);
   // The module's validity answer; only variables, menus and methods have one.
   bool hasValidity(const ItemEntry& item) const;
   bool validity(const ItemEntry& item);
@@ -149,17 +152,17 @@ class Session final : public CalcHost, public ItemStore, public MessageSink {
   // (a command that only lists the catalogue never needs one) and again when
   // items_ has grown since (the names' keys point into items_); like the
   // value store, not for use from several threads.
-  const std::unordered_map<std::string_view, size_t>& byName() const;
+  const NameIndex& byName() const;
   const std::vector<size_t>& byId() const;
   struct Index {
     std::vector<size_t> positions;
     size_t covered = 0;  // how many items it was built from
   };
-  struct NameIndex {
-    std::unordered_map<std::string_view, size_t> positions;
+  struct NamesByHash {
+    NameIndex positions;
     size_t covered = 0;
   };
-  mutable NameIndex byName_;
+  mutable NamesByHash byName_;
   mutable Index byId_;
   std::vector<CommandRelation> relations_;
   std::vector<std::pair<long, std::vector<long>>> variableRelations_;
@@ -180,6 +183,14 @@ class Session final : public CalcHost, public ItemStore, public MessageSink {
     std::vector<std::string> questions;  // the values it asked for, in order
   };
   std::vector<KeptCopy> keptCopies_;
+  // The last object calculatedForReading() calculated per position in items_,
+  // with the values it asked for and the revision each had then.
+  struct ReadingCopy {
+    std::shared_ptr<CDDObject> object;
+    std::vector<std::pair<std::string, uint64_t>> asked;
+  };
+  std::vector<ReadingCopy> readingCopies_;
+  bool stillHolds(const ReadingCopy& copy) const;
   // A table from item ID to position in items_, while the IDs are small.
   const std::vector<size_t>& positionById() const;
   mutable Index positionById_;

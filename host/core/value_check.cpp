@@ -25,7 +25,7 @@ namespace {
 struct VariableFacts {
   const ItemEntry* variable = nullptr;    // its name for messages
   std::string language = "en";            // of the reason after the name
-  std::unique_ptr<CDDObject> calculated;  // when not lent by the session
+  std::shared_ptr<CDDObject> calculated;  // shared with the session's copy
   const CDDType* type = nullptr;
 };
 

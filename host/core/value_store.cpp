@@ -30,28 +30,43 @@ ValueStore& ValueStore::operator=(const ValueStore& other) {
 void ValueStore::reindex() {
   index_.clear();
   index_.reserve(values_.size());
-  for (auto it = values_.begin(); it != values_.end(); ++it) index_.emplace(it->first, it);
+  for (auto it = values_.begin(); it != values_.end(); ++it) {
+    index_.emplace(it->first, Entry{it, revision_});
+  }
 }
 
 void ValueStore::set(const std::string& name, const CDDCommonVariant& value) {
-  if (const auto known = index_.find(name); known != index_.end()) {
-    known->second->second = value;
-  } else {
-    const auto added = values_.emplace(name, value).first;
-    index_.emplace(added->first, added);
+  const auto known = index_.find(name);
+  if (known != index_.end()) {
+    // The same value again (an upload of what the data set holds) changes
+    // nothing: answers worked out from the values still hold.
+    const CDDCommonVariant& held = known->second.value->second;
+    if (held.getType() == value.getType() && held == value) return;
   }
   revision_ = nextRevision();
+  if (known != index_.end()) {
+    known->second.value->second = value;
+    known->second.revision = revision_;
+  } else {
+    const auto added = values_.emplace(name, value).first;
+    index_.emplace(added->first, Entry{added, revision_});
+  }
+}
+
+uint64_t ValueStore::revisionOf(const std::string& name) const {
+  const auto it = index_.find(name);
+  return it == index_.end() ? 0 : it->second.revision;
 }
 
 std::optional<CDDCommonVariant> ValueStore::get(const std::string& name) const {
   const auto it = index_.find(name);
   if (it == index_.end()) return std::nullopt;
-  return it->second->second;
+  return it->second.value->second;
 }
 
 const CDDCommonVariant* ValueStore::find(const std::string& name) const {
   const auto it = index_.find(name);
-  return it == index_.end() ? nullptr : &it->second->second;
+  return it == index_.end() ? nullptr : &it->second.value->second;
 }
 
 CDDCommonVariant zeroOfType(int typeCode) {

@@ -21,9 +21,16 @@ class ValueStore {
   ValueStore& operator=(ValueStore&&) = default;
 
   void set(const std::string& name, const CDDCommonVariant& value);
-  // Changes with every set and is never the same for two stores that were
-  // set apart: an answer worked out from these values holds while it stays.
+  // Room for that many names without growing the hash (the seeding of a
+  // session's defaults).
+  void reserve(size_t names) { index_.reserve(names); }
+  // Changes with every set that changes a value (same type and equal is no
+  // change) and is never the same for two stores that were set apart: an
+  // answer worked out from these values holds while it stays.
   uint64_t revision() const { return revision_; }
+  // The revision of the set that gave the name its value; 0 while the store
+  // holds none. A copy's entries all take the revision of its store.
+  uint64_t revisionOf(const std::string& name) const;
   // The value, or nothing when the store holds none for that name.
   std::optional<CDDCommonVariant> get(const std::string& name) const;
   // The stored value itself, or null; valid until the store changes.
@@ -40,7 +47,11 @@ class ValueStore {
   Values values_;  // in name order, as files and listings show them
   // The same entries by hash: the module asks for values by name many times
   // per calculation. The keys point into values_'s nodes.
-  std::unordered_map<std::string_view, Values::iterator> index_;
+  struct Entry {
+    Values::iterator value;
+    uint64_t revision;
+  };
+  std::unordered_map<std::string_view, Entry> index_;
   uint64_t revision_ = 0;
 };
 
