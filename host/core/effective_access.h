@@ -4,6 +4,7 @@
 // current values, and the read-only mark of the menu that shows it.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,23 @@ struct ValidityCondition {
 // The variable's effective access at the session's current values.
 // `menuReadOnly` is the menu item's read-only mark, false outside menus.
 EffectiveAccess effectiveAccess(Session& session, const ItemEntry& variable, bool menuReadOnly,
+                                const std::string& language);
+
+// A variable calculated at the session's current values, with the variables
+// the module asked for while calculating it (Windows-1252 names, once each,
+// in order): what the handling depends on. A caller that reads the object's
+// other attributes too calculates it once for both.
+struct CalculatedVariable {
+  std::unique_ptr<CDDObject> object;
+  std::vector<std::string> asked;
+  const CDDVariable& variable() const { return *object->CastToVariable(); }
+};
+CalculatedVariable calculateAsking(Session& session, const ItemEntry& variable);
+
+// effectiveAccess() from a calculation the caller made at the current values
+// (nothing changed since).
+EffectiveAccess effectiveAccess(Session& session, const ItemEntry& variable,
+                                const CalculatedVariable& calculated, bool menuReadOnly,
                                 const std::string& language);
 
 // The conditions under which the variable is valid, from the enumerated
