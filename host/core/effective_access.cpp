@@ -70,9 +70,9 @@ bool writeAllowed(Session& session, const ItemEntry& variable) {
 // enumerators may be compared with any number: it counts. An enumerated one
 // counts when one of its values gives write access; otherwise it was asked
 // for another attribute (a conditional enumeration, say).
-bool decidesHandling(Session& session, const ItemEntry& variable, const ItemEntry& asked) {
-  const std::unique_ptr<CDDObject> object = session.calculate(asked);
-  const CDDVariable* askedVariable = object->CastToVariable();
+bool decidesHandling(Session& session, const ItemEntry& variable, const ItemEntry& asked,
+                     KeptDeciders& deciders) {
+  const CDDVariable* askedVariable = deciders.object(session, asked).CastToVariable();
   const CDDType* type = askedVariable ? askedVariable->getTypeInfo() : nullptr;
   if (type == nullptr || type->enumerators().Count() == 0) return true;
   for (int i = 0; i < type->enumerators().Count(); ++i) {
@@ -83,51 +83,53 @@ bool decidesHandling(Session& session, const ItemEntry& variable, const ItemEntr
   return false;
 }
 
-// The variables that decide an answer, each calculated once for both forms
-// of the reason.
-struct Deciders {
-  // " while A is 1 (text) and B is 0", or "" when nothing decides.
-  std::string clause;
-  // "Schreibverriegelung 5672 ist und ...": each deciding variable by its
-  // label with its value as the page shows it, in the chosen language; ""
-  // when nothing decides.
-  std::string shown;
-};
-
-Deciders decidersOf(Session& session, const std::vector<std::string>& names,
-                    const std::string& language) {
-  Deciders deciders;
-  for (const std::string& name : names) {
-    const ItemEntry* entry = session.find(name);
-    const auto value = session.values().get(name);
-    if (entry == nullptr || !value) continue;
-    const std::unique_ptr<CDDObject> object = session.calculate(*entry);
-    const CDDVariable& decider = *object->CastToVariable();
-    deciders.clause += (deciders.clause.empty() ? " while " : " and ") + cp1252ToUtf8(name) +
-                       " is " + valueWithMeaning(decider, *value, language);
-    const std::string label =
-        displayLabel(decider.getLabel() ? decider.getLabel()->bytes() : "", language, name).text;
-    const std::string part =
-        hostWord(language, "{0} is {1}", {label, shownValue(decider, *value, language)});
-    deciders.shown =
-        deciders.shown.empty() ? part : hostWord(language, "{0} and {1}", {deciders.shown, part});
-  }
-  return deciders;
-}
-
 // The reason in both forms: `english` ("invalid", "read-only") with the
 // clause, and the shown reason in the language.
 void explain(EffectiveAccess& access, Session& session, const char* english,
              const char* withCondition, const std::vector<std::string>& names,
-             const std::string& language) {
-  const Deciders deciders = decidersOf(session, names, language);
-  access.reason = english + deciders.clause;
-  access.shownReason = deciders.shown.empty() ? hostWord(language, english)
-                                              : hostWord(language, withCondition, {deciders.shown});
+             const std::string& language, KeptDeciders& deciders) {
+  const KeptDeciders::Reason& reason =
+      deciders.reason(session, english, withCondition, names, language);
+  access.reason = reason.english;
+  access.shownReason = reason.shown;
   access.dependsOn = names;
 }
 
 }  // namespace
+
+CDDObject& KeptDeciders::object(Session& session, const ItemEntry& decider) {
+  std::unique_ptr<CDDObject>& kept = objects_[decider.name];
+  if (!kept) kept = session.calculate(decider);
+  return *kept;
+}
+
+// Each deciding variable by its name and value for the English reason, and
+// by its label with its value as the page shows it for the shown reason.
+const KeptDeciders::Reason& KeptDeciders::reason(Session& session, const char* word,
+                                                 const char* withCondition,
+                                                 const std::vector<std::string>& names,
+                                                 const std::string& language) {
+  auto key = std::make_pair(std::string(word), names);
+  if (const auto kept = reasons_.find(key); kept != reasons_.end()) return kept->second;
+  std::string clause;
+  std::string condition;
+  for (const std::string& name : names) {
+    const ItemEntry* entry = session.find(name);
+    const auto value = session.values().get(name);
+    if (entry == nullptr || !value) continue;
+    const CDDVariable& decider = *object(session, *entry).CastToVariable();
+    clause += (clause.empty() ? " while " : " and ") + cp1252ToUtf8(name) + " is " +
+              valueWithMeaning(decider, *value, language);
+    const std::string label =
+        displayLabel(decider.getLabel() ? decider.getLabel()->bytes() : "", language, name).text;
+    const std::string part =
+        hostWord(language, "{0} is {1}", {label, shownValue(decider, *value, language)});
+    condition = condition.empty() ? part : hostWord(language, "{0} and {1}", {condition, part});
+  }
+  Reason reason{word + clause, condition.empty() ? hostWord(language, word)
+                                                 : hostWord(language, withCondition, {condition})};
+  return reasons_.emplace(std::move(key), std::move(reason)).first->second;
+}
 
 CalculatedVariable calculateAsking(Session& session, const ItemEntry& variable) {
   Trace::Suspend quiet(session.trace());
@@ -143,13 +145,14 @@ CalculatedVariable calculateAsking(Session& session, const ItemEntry& variable) 
 
 EffectiveAccess effectiveAccess(Session& session, const ItemEntry& variable, bool menuReadOnly,
                                 const std::string& language) {
+  KeptDeciders deciders;
   return effectiveAccess(session, variable, calculateAsking(session, variable), menuReadOnly,
-                         language);
+                         language, deciders);
 }
 
 EffectiveAccess effectiveAccess(Session& session, const ItemEntry& variable,
                                 const CalculatedVariable& calculated, bool menuReadOnly,
-                                const std::string& language) {
+                                const std::string& language, KeptDeciders& deciders) {
   Trace::Suspend quiet(session.trace());
   EffectiveAccess access;
   access.menuReadOnly = menuReadOnly;
@@ -165,16 +168,17 @@ EffectiveAccess effectiveAccess(Session& session, const ItemEntry& variable,
   if (access.handlingReadOnly) {
     for (const std::string& name : calculated.asked) {
       const ItemEntry* asked = session.find(name);
-      if (asked != nullptr && decidesHandling(session, variable, *asked))
+      if (asked != nullptr && decidesHandling(session, variable, *asked, deciders))
         handlingDepends.push_back(name);
     }
   }
   access.writable = access.valid && !access.handlingReadOnly && !access.menuReadOnly;
   access.validityDependsOn = validityDepends;
   if (!access.valid) {
-    explain(access, session, "invalid", "invalid while {0}", validityDepends, language);
+    explain(access, session, "invalid", "invalid while {0}", validityDepends, language, deciders);
   } else if (access.handlingReadOnly) {
-    explain(access, session, "read-only", "read-only while {0}", handlingDepends, language);
+    explain(access, session, "read-only", "read-only while {0}", handlingDepends, language,
+            deciders);
   } else if (access.menuReadOnly) {
     access.reason = "read-only in this menu";
     access.shownReason = hostWord(language, access.reason);

@@ -182,6 +182,7 @@ std::vector<ParameterBlock> rowsOf(Session& session, const std::vector<TableVari
   if (reading) atDevice.emplace(session.values(), reading->values);
   Trace::Suspend quiet(session.trace());
   std::vector<ParameterBlock> table;
+  KeptDeciders deciders;  // the values stay as they are for every row
   for (const MenuNode* node : hostItems) addRow(table, hostRow(*node));
   for (size_t i = 0; i < variables.size(); ++i) {
     const ItemEntry& entry = *variables[i].entry;
@@ -201,7 +202,8 @@ std::vector<ParameterBlock> rowsOf(Session& session, const std::vector<TableVari
       if (const auto error = reading->errors.find(name); error != reading->errors.end())
         row.deviceError = error->second;
     }
-    row.access = effectiveAccess(session, entry, calculated, variables[i].menuReadOnly, language);
+    row.access =
+        effectiveAccess(session, entry, calculated, variables[i].menuReadOnly, language, deciders);
     row.allowed = allowedValues(variable, language);
     const auto address = addresses.find(name);
     if (address != addresses.end()) {

@@ -1,5 +1,6 @@
 #include "host/core/text.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 
@@ -102,6 +103,7 @@ std::string_view languageSection(std::string_view text, std::string_view languag
   std::string_view tag;  // "" for the untagged start
   size_t begin = 0;
   for (size_t pos = 0;; ++pos) {
+    pos = std::min(text.find('|', pos), text.size());  // tags start with a bar
     const bool last = pos >= text.size();
     if (!last && !isTagAt(text, pos)) continue;
     const std::string_view section = text.substr(begin, (last ? text.size() : pos) - begin);
