@@ -140,6 +140,31 @@ TEST(ParameterTable, RowsCarryBlockIndexAccessAndRange) {
             (std::vector<std::string>{"transducer_block_1", "physical_block", "func1_DI_block"}));
 }
 
+// The table works out what several rows share (the write lock, a block's
+// mode) once: each row still says what the variable asked alone says, at
+// values where the deciders differ from row to row.
+TEST(ParameterTable, EachRowsAccessIsTheVariablesOwn) {
+  for (const std::string language : {"en", "de"}) {
+    SCOPED_TRACE(language);
+    OpenSession s;
+    s.set("func1_DI_target_mode", 16);
+    s.set("func1_DI_simulation_enabled", 1);
+    size_t closed = 0;
+    for (const auto& block : host::parameterTable(s.session, nullptr, language)) {
+      for (const auto& row : block.rows) {
+        const host::EffectiveAccess alone =
+            effectiveAccess(s.session, s.item(row.name), false, language);
+        EXPECT_EQ(row.access.writable, alone.writable) << row.name;
+        EXPECT_EQ(row.access.reason, alone.reason) << row.name;
+        EXPECT_EQ(row.access.shownReason, alone.shownReason) << row.name;
+        EXPECT_EQ(row.access.dependsOn, alone.dependsOn) << row.name;
+        if (!row.access.writable) ++closed;
+      }
+    }
+    EXPECT_GT(closed, 10U);
+  }
+}
+
 // Every row's slot and absolute index are where the device keeps that
 // parameter: its record there has the row's relative index in the row's block.
 TEST(ParameterTable, SlotAndIndexComeFromTheDevicesDirectory) {

@@ -70,9 +70,9 @@ bool writeAllowed(Session& session, const ItemEntry& variable) {
 // enumerators may be compared with any number: it counts. An enumerated one
 // counts when one of its values gives write access; otherwise it was asked
 // for another attribute (a conditional enumeration, say).
-bool decidesHandling(Session& session, const ItemEntry& variable, const ItemEntry& asked) {
-  const std::unique_ptr<CDDObject> object = session.calculate(asked);
-  const CDDVariable* askedVariable = object->CastToVariable();
+bool decidesHandling(Session& session, const ItemEntry& variable, const ItemEntry& asked,
+                     KeptDeciders& deciders) {
+  const CDDVariable* askedVariable = deciders.object(session, asked).CastToVariable();
   const CDDType* type = askedVariable ? askedVariable->getTypeInfo() : nullptr;
   if (type == nullptr || type->enumerators().Count() == 0) return true;
   for (int i = 0; i < type->enumerators().Count(); ++i) {
@@ -83,89 +83,102 @@ bool decidesHandling(Session& session, const ItemEntry& variable, const ItemEntr
   return false;
 }
 
-// " while A is 1 (text) and B is 0", or "" when nothing decides.
-std::string whileClause(Session& session, const std::vector<std::string>& names,
-                        const std::string& language) {
-  std::string clause;
-  for (const std::string& name : names) {
-    const ItemEntry* entry = session.find(name);
-    const auto value = session.values().get(name);
-    if (entry == nullptr || !value) continue;
-    const std::unique_ptr<CDDObject> object = session.calculate(*entry);
-    clause += (clause.empty() ? " while " : " and ") + cp1252ToUtf8(name) + " is " +
-              valueWithMeaning(*object->CastToVariable(), *value, language);
-  }
-  return clause;
+// The reason in both forms: `english` ("invalid", "read-only") with the
+// clause, and the shown reason in the language.
+void explain(EffectiveAccess& access, Session& session, const char* english,
+             const char* withCondition, const std::vector<std::string>& names,
+             const std::string& language, KeptDeciders& deciders) {
+  const KeptDeciders::Reason& reason =
+      deciders.reason(session, english, withCondition, names, language);
+  access.reason = reason.english;
+  access.shownReason = reason.shown;
+  access.dependsOn = names;
 }
 
-// "Schreibverriegelung 5672 ist und ...": each deciding variable by its label
-// with its value as the page shows it, in the chosen language; "" when
-// nothing decides.
-std::string shownCondition(Session& session, const std::vector<std::string>& names,
-                           const std::string& language) {
+}  // namespace
+
+CDDObject& KeptDeciders::object(Session& session, const ItemEntry& decider) {
+  std::unique_ptr<CDDObject>& kept = objects_[decider.name];
+  if (!kept) kept = session.calculate(decider);
+  return *kept;
+}
+
+// Each deciding variable by its name and value for the English reason, and
+// by its label with its value as the page shows it for the shown reason.
+const KeptDeciders::Reason& KeptDeciders::reason(Session& session, const char* word,
+                                                 const char* withCondition,
+                                                 const std::vector<std::string>& names,
+                                                 const std::string& language) {
+  auto key = std::make_pair(std::string(word), names);
+  if (const auto kept = reasons_.find(key); kept != reasons_.end()) return kept->second;
+  std::string clause;
   std::string condition;
   for (const std::string& name : names) {
     const ItemEntry* entry = session.find(name);
     const auto value = session.values().get(name);
     if (entry == nullptr || !value) continue;
-    const std::unique_ptr<CDDObject> object = session.calculate(*entry);
-    const CDDVariable& decider = *object->CastToVariable();
+    const CDDVariable& decider = *object(session, *entry).CastToVariable();
+    clause += (clause.empty() ? " while " : " and ") + cp1252ToUtf8(name) + " is " +
+              valueWithMeaning(decider, *value, language);
     const std::string label =
         displayLabel(decider.getLabel() ? decider.getLabel()->bytes() : "", language, name).text;
     const std::string part =
         hostWord(language, "{0} is {1}", {label, shownValue(decider, *value, language)});
     condition = condition.empty() ? part : hostWord(language, "{0} and {1}", {condition, part});
   }
-  return condition;
+  Reason reason{word + clause, condition.empty() ? hostWord(language, word)
+                                                 : hostWord(language, withCondition, {condition})};
+  return reasons_.emplace(std::move(key), std::move(reason)).first->second;
 }
 
-std::string shownReason(Session& session, const char* alone, const char* withCondition,
-                        const std::vector<std::string>& names, const std::string& language) {
-  const std::string condition = shownCondition(session, names, language);
-  return condition.empty() ? hostWord(language, alone)
-                           : hostWord(language, withCondition, {condition});
+CalculatedVariable calculateAsking(Session& session, const ItemEntry& variable) {
+  Trace::Suspend quiet(session.trace());
+  // The session seeds every default on first use: those questions are not
+  // this variable's.
+  session.values();
+  ValueQuestions questions(session);
+  CalculatedVariable calculated;
+  calculated.object = session.calculate(variable);
+  calculated.asked = questions.names();
+  return calculated;
 }
-
-}  // namespace
 
 EffectiveAccess effectiveAccess(Session& session, const ItemEntry& variable, bool menuReadOnly,
                                 const std::string& language) {
+  KeptDeciders deciders;
+  return effectiveAccess(session, variable, calculateAsking(session, variable), menuReadOnly,
+                         language, deciders);
+}
+
+EffectiveAccess effectiveAccess(Session& session, const ItemEntry& variable,
+                                const CalculatedVariable& calculated, bool menuReadOnly,
+                                const std::string& language, KeptDeciders& deciders) {
   Trace::Suspend quiet(session.trace());
   EffectiveAccess access;
   access.menuReadOnly = menuReadOnly;
   access.english = language == "en";
-
   std::vector<std::string> validityDepends;
   {
     ValueQuestions questions(session);
     access.valid = session.validity(variable);
     validityDepends = questions.names();
   }
-  std::vector<std::string> handlingAsked;
-  {
-    ValueQuestions questions(session);
-    access.handlingReadOnly = !writeAllowed(session, variable);
-    handlingAsked = questions.names();
-  }
+  access.handlingReadOnly = !writeAllowed(calculated.variable());
   std::vector<std::string> handlingDepends;
-  for (const std::string& name : handlingAsked) {
-    const ItemEntry* asked = session.find(name);
-    if (access.handlingReadOnly && asked != nullptr && decidesHandling(session, variable, *asked)) {
-      handlingDepends.push_back(name);
+  if (access.handlingReadOnly) {
+    for (const std::string& name : calculated.asked) {
+      const ItemEntry* asked = session.find(name);
+      if (asked != nullptr && decidesHandling(session, variable, *asked, deciders))
+        handlingDepends.push_back(name);
     }
   }
   access.writable = access.valid && !access.handlingReadOnly && !access.menuReadOnly;
   access.validityDependsOn = validityDepends;
   if (!access.valid) {
-    access.reason = "invalid" + whileClause(session, validityDepends, language);
-    access.shownReason =
-        shownReason(session, "invalid", "invalid while {0}", validityDepends, language);
-    access.dependsOn = validityDepends;
+    explain(access, session, "invalid", "invalid while {0}", validityDepends, language, deciders);
   } else if (access.handlingReadOnly) {
-    access.reason = "read-only" + whileClause(session, handlingDepends, language);
-    access.shownReason =
-        shownReason(session, "read-only", "read-only while {0}", handlingDepends, language);
-    access.dependsOn = handlingDepends;
+    explain(access, session, "read-only", "read-only while {0}", handlingDepends, language,
+            deciders);
   } else if (access.menuReadOnly) {
     access.reason = "read-only in this menu";
     access.shownReason = hostWord(language, access.reason);

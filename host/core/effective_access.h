@@ -4,6 +4,8 @@
 // current values, and the read-only mark of the menu that shows it.
 #pragma once
 
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -49,6 +51,44 @@ struct ValidityCondition {
 // `menuReadOnly` is the menu item's read-only mark, false outside menus.
 EffectiveAccess effectiveAccess(Session& session, const ItemEntry& variable, bool menuReadOnly,
                                 const std::string& language);
+
+// A variable calculated at the session's current values, with the variables
+// the module asked for while calculating it (Windows-1252 names, once each,
+// in order): what the handling depends on. A caller that reads the object's
+// other attributes too calculates it once for both.
+struct CalculatedVariable {
+  std::unique_ptr<CDDObject> object;
+  std::vector<std::string> asked;
+  const CDDVariable& variable() const { return *object->CastToVariable(); }
+};
+CalculatedVariable calculateAsking(Session& session, const ItemEntry& variable);
+
+// The variables that decide the access of several variables (the write
+// lock, a block's mode) and the words that name them, worked out on first
+// use and kept for the rows of one answer, a table say: only while the
+// values stay as they are, and for one language.
+class KeptDeciders {
+ public:
+  CDDObject& object(Session& session, const ItemEntry& decider);
+  struct Reason {
+    std::string english;  // "read-only while A is 1 (text) and B is 0"
+    std::string shown;    // "schreibgeschützt, solange Schreibverriegelung 5672 ist"
+  };
+  // `word` ("invalid", "read-only") alone, or `withCondition` with the
+  // variables `names` by their values.
+  const Reason& reason(Session& session, const char* word, const char* withCondition,
+                       const std::vector<std::string>& names, const std::string& language);
+
+ private:
+  std::map<std::string, std::unique_ptr<CDDObject>> objects_;
+  std::map<std::pair<std::string, std::vector<std::string>>, Reason> reasons_;
+};
+
+// effectiveAccess() from a calculation the caller made at the current values
+// (nothing changed since), with the deciders kept by the caller.
+EffectiveAccess effectiveAccess(Session& session, const ItemEntry& variable,
+                                const CalculatedVariable& calculated, bool menuReadOnly,
+                                const std::string& language, KeptDeciders& deciders);
 
 // The conditions under which the variable is valid, from the enumerated
 // variables `access.validityDependsOn` names; none for a variable valid at

@@ -124,8 +124,10 @@ std::map<std::string, ParameterAddress> parameterAddresses(Session& session) {
   return addresses;
 }
 
-std::vector<const ItemEntry*> deviceParameters(Session& session) {
-  const auto addresses = parameterAddresses(session);
+namespace {
+
+std::vector<const ItemEntry*> deviceParametersOf(
+    Session& session, const std::map<std::string, ParameterAddress>& addresses) {
   std::vector<const ItemEntry*> parameters;
   for (const ItemEntry& entry : session.items()) {
     if (entry.kindCode == DDKIND_VARIABLE && addresses.count(entry.name) &&
@@ -134,6 +136,12 @@ std::vector<const ItemEntry*> deviceParameters(Session& session) {
     }
   }
   return parameters;
+}
+
+}  // namespace
+
+std::vector<const ItemEntry*> deviceParameters(Session& session) {
+  return deviceParametersOf(session, parameterAddresses(session));
 }
 
 namespace {
@@ -146,36 +154,46 @@ void addRow(std::vector<ParameterBlock>& table, ParameterRow row) {
   it->rows.push_back(std::move(row));
 }
 
-// The rows of the variables (Windows-1252 names with their menu marks).
-std::vector<ParameterBlock> rowsOf(Session& session,
-                                   const std::vector<std::pair<std::string, bool>>& variables,
+// A variable of the table with the read-only mark of its menu.
+struct TableVariable {
+  const ItemEntry* entry;
+  bool menuReadOnly;
+};
+
+// The rows of the variables; `addresses` as parameterAddresses() gives them.
+std::vector<ParameterBlock> rowsOf(Session& session, const std::vector<TableVariable>& variables,
                                    const std::vector<const MenuNode*>& hostItems,
+                                   const std::map<std::string, ParameterAddress>& addresses,
                                    const std::string& language, DeviceAccess* device) {
-  const auto addresses = parameterAddresses(session);
   std::optional<DeviceReading> reading;
   if (device != nullptr && device->directory() != nullptr) {
     DeviceAccessPort port(*device);
     std::vector<std::string> names;
-    for (const auto& variable : variables) names.push_back(variable.first);
+    for (const TableVariable& variable : variables) names.push_back(variable.entry->name);
     reading = readFromDevice(session, port, withConditions(session, port, names));
   }
   // The data set's values are shown; what the module calculates holds for
   // the device's.
-  const std::map<std::string, CDDCommonVariant> dataSet = session.values().all();
+  std::vector<std::optional<CDDCommonVariant>> dataSet;
+  dataSet.reserve(variables.size());
+  for (const TableVariable& variable : variables)
+    dataSet.push_back(session.values().get(variable.entry->name));
   std::optional<ValueOverlay> atDevice;
   if (reading) atDevice.emplace(session.values(), reading->values);
   Trace::Suspend quiet(session.trace());
   std::vector<ParameterBlock> table;
+  KeptDeciders deciders;  // the values stay as they are for every row
   for (const MenuNode* node : hostItems) addRow(table, hostRow(*node));
-  for (const auto& [name, mark] : variables) {
-    const ItemEntry* entry = session.find(name);
-    if (entry == nullptr) continue;
-    const std::unique_ptr<CDDObject> object = session.calculate(*entry);
-    const CDDVariable& variable = *object->CastToVariable();
+  for (size_t i = 0; i < variables.size(); ++i) {
+    const ItemEntry& entry = *variables[i].entry;
+    const std::string& name = entry.name;
+    // One calculation for the row: its texts, its type and its handling.
+    const CalculatedVariable calculated = calculateAsking(session, entry);
+    const CDDVariable& variable = calculated.variable();
     ParameterRow row;
     row.name = cp1252ToUtf8(name);
     if (variable.getLabel()) row.label = displayText(variable.getLabel()->bytes(), language);
-    row.value = dataSet.count(name) ? std::optional(dataSet.at(name)) : std::nullopt;
+    row.value = std::move(dataSet[i]);
     if (row.value) {
       row.shownValue = shownValue(variable, *row.value, language);
       row.notAllowed = notAllowedReason(variable.getTypeInfo(), *row.value);
@@ -184,7 +202,8 @@ std::vector<ParameterBlock> rowsOf(Session& session,
       if (const auto error = reading->errors.find(name); error != reading->errors.end())
         row.deviceError = error->second;
     }
-    row.access = effectiveAccess(session, *entry, mark, language);
+    row.access =
+        effectiveAccess(session, entry, calculated, variables[i].menuReadOnly, language, deciders);
     row.allowed = allowedValues(variable, language);
     const auto address = addresses.find(name);
     if (address != addresses.end()) {
@@ -204,7 +223,7 @@ std::vector<ParameterBlock> parameterTable(Session& session, const MenuNode& tre
   std::vector<const MenuNode*> nodes;
   std::set<std::string> seen;
   collectVariables(tree, nodes, seen);
-  std::vector<std::pair<std::string, bool>> variables;
+  std::vector<TableVariable> variables;
   std::vector<const MenuNode*> hostItems;
   for (const MenuNode* node : nodes) {
     std::string name;
@@ -213,13 +232,13 @@ std::vector<ParameterBlock> parameterTable(Session& session, const MenuNode& tre
     } catch (const std::invalid_argument&) {
       continue;
     }
-    if (session.find(name) != nullptr) {
-      variables.emplace_back(name, node->readOnly);
+    if (const ItemEntry* entry = session.find(name)) {
+      variables.push_back({entry, node->readOnly});
     } else if (node->name == kBusAddressName) {
       hostItems.push_back(node);
     }
   }
-  return rowsOf(session, variables, hostItems, language, device);
+  return rowsOf(session, variables, hostItems, parameterAddresses(session), language, device);
 }
 
 std::vector<ParameterBlock> parameterTable(Session& session, const ItemEntry* menu,
@@ -227,10 +246,11 @@ std::vector<ParameterBlock> parameterTable(Session& session, const ItemEntry* me
   if (menu != nullptr) {
     return parameterTable(session, buildMenuTree(session, *menu, language), language, device);
   }
-  std::vector<std::pair<std::string, bool>> variables;
-  for (const ItemEntry* entry : deviceParameters(session))
-    variables.emplace_back(entry->name, false);
-  return rowsOf(session, variables, {}, language, device);
+  const auto addresses = parameterAddresses(session);
+  std::vector<TableVariable> variables;
+  for (const ItemEntry* entry : deviceParametersOf(session, addresses))
+    variables.push_back({entry, false});
+  return rowsOf(session, variables, {}, addresses, language, device);
 }
 
 std::string renderParameterTable(const std::vector<ParameterBlock>& table, bool deviceReached) {

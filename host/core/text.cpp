@@ -1,8 +1,8 @@
 #include "host/core/text.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
-#include <vector>
 
 namespace host {
 
@@ -49,36 +49,16 @@ char* cp1252ByteAsUtf8(unsigned char c, char* out) {
 
 namespace {
 
-struct Section {
-  std::string language;  // "" for the untagged start
-  size_t begin;          // first byte of the section's text
-  size_t end;            // one past its last byte, separator excluded
-};
-
-bool isTagAt(const std::string& text, size_t pos) {
+bool isTagAt(std::string_view text, size_t pos) {
   return pos + 3 < text.size() && text[pos] == '|' &&
          std::islower(static_cast<unsigned char>(text[pos + 1])) &&
          std::islower(static_cast<unsigned char>(text[pos + 2])) && text[pos + 3] == '|';
 }
 
-std::vector<Section> sections(const std::string& text) {
-  std::vector<Section> result;
-  Section current{"", 0, 0};
-  for (size_t pos = 0; pos < text.size(); ++pos) {
-    if (!isTagAt(text, pos)) continue;
-    current.end = pos;
-    result.push_back(current);
-    current = Section{text.substr(pos + 1, 2), pos + 4, 0};
-    pos += 3;
-  }
-  current.end = text.size();
-  result.push_back(current);
-  return result;
-}
-
-std::string trimmed(const std::string& text, size_t begin, size_t end) {
-  while (end > begin && (text[end - 1] == ' ' || text[end - 1] == '\n')) --end;
-  return text.substr(begin, end - begin);
+std::string_view trimmed(std::string_view section) {
+  size_t end = section.size();
+  while (end > 0 && (section[end - 1] == ' ' || section[end - 1] == '\n')) --end;
+  return section.substr(0, end);
 }
 
 }  // namespace
@@ -114,22 +94,45 @@ std::string cp1252ToUtf8(const std::string& bytes) {
   return out;
 }
 
-std::string pickLanguage(const std::string& text, const std::string& language) {
-  const std::vector<Section> parts = sections(text);
-  const Section* english = nullptr;
-  for (const Section& s : parts) {
-    const bool isEnglish = s.language.empty() || s.language == "en";
-    if (isEnglish && (english == nullptr || s.end > s.begin)) english = &s;
-    if (language == "en") continue;
-    if (s.language == language || (language == "es" && s.language == "sp")) {
-      return trimmed(text, s.begin, s.end);
+// One pass over the text, nothing copied: every label, enumerator and help
+// text of a page goes through here.
+std::string_view languageSection(std::string_view text, std::string_view language) {
+  const bool wantEnglish = language == "en";
+  std::string_view english;
+  bool englishSeen = false;
+  std::string_view tag;  // "" for the untagged start
+  size_t begin = 0;
+  for (size_t pos = 0;; ++pos) {
+    pos = std::min(text.find('|', pos), text.size());  // tags start with a bar
+    const bool last = pos >= text.size();
+    if (!last && !isTagAt(text, pos)) continue;
+    const std::string_view section = text.substr(begin, (last ? text.size() : pos) - begin);
+    // A later non-empty English section wins over an earlier one.
+    if ((tag.empty() || tag == "en") && (!englishSeen || !section.empty())) {
+      english = section;
+      englishSeen = true;
     }
+    if (!wantEnglish && (tag == language || (language == "es" && tag == "sp"))) {
+      return trimmed(section);
+    }
+    if (last) break;
+    tag = text.substr(pos + 1, 2);
+    begin = pos + 4;
+    pos += 3;
   }
-  return english ? trimmed(text, english->begin, english->end) : std::string();
+  return trimmed(english);
+}
+
+std::string pickLanguage(const std::string& text, const std::string& language) {
+  return std::string(languageSection(text, language));
 }
 
 std::string displayText(const std::string& text, const std::string& language) {
-  return cp1252ToUtf8(pickLanguage(text, language));
+  const std::string_view section = languageSection(text, language);
+  std::string out;
+  out.reserve(section.size() + section.size() / 2);
+  appendCp1252AsUtf8(out, section);
+  return out;
 }
 
 bool isSupportedLanguage(const std::string& language) {

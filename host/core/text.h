@@ -18,6 +18,8 @@ char* cp1252ByteAsUtf8(unsigned char c, char* out);
 // tagged "sp"), without the blanks that separate it from the next section.
 // Falls back to English when the text has no section of that language.
 std::string pickLanguage(const std::string& text, const std::string& language);
+// The same section as a view into `text`.
+std::string_view languageSection(std::string_view text, std::string_view language);
 
 // pickLanguage followed by cp1252ToUtf8: what a person should see.
 std::string displayText(const std::string& text, const std::string& language);

@@ -52,20 +52,28 @@ std::string shownValue(const CDDVariable& variable, const CDDCommonVariant& valu
   return shown + unitOf(variable);
 }
 
+// Built in one string: a choice list of twenty enumerators is one of the
+// table's longest cells.
 std::string allowedValues(const CDDVariable& variable, const std::string& language) {
   const CDDType* type = variable.getTypeInfo();
   if (type == nullptr) return {};
   std::string text;
+  const auto appendChoice = [&](const char* first, const std::string& description,
+                                const std::string& number) {
+    text += text.empty() ? first : ", ";
+    appendCp1252AsUtf8(text, languageSection(description, language));
+    text += " (";
+    text += number;
+    text += ')';
+  };
   for (int i = 0; i < type->enumerators().Count(); ++i) {
     const CDDEnumerator& e = type->enumerators().getItem(i);
-    text += (text.empty() ? "" : ", ") + displayText(e.getDescription().bytes(), language) + " (" +
-            std::to_string(e.getValue()) + ")";
+    appendChoice("", e.getDescription().bytes(), std::to_string(e.getValue()));
   }
   if (!text.empty()) return text;
   for (int i = 0; i < type->bitEnumerators().Count(); ++i) {
     const CDDBitEnumerator& b = type->bitEnumerators().getItem(i);
-    text += (text.empty() ? "bits " : ", ") + displayText(b.getDescription().bytes(), language) +
-            " (" + hexBits(b.getValue()) + ")";
+    appendChoice("bits ", b.getDescription().bytes(), hexBits(b.getValue()));
   }
   if (!text.empty()) return text;
   if (type->getType() == DDTYPE_ASCII && type->getSize()) {
