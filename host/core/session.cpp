@@ -5,6 +5,7 @@
 #include <iterator>
 #include <numeric>
 #include <stdexcept>
+#include <string_view>
 #include <utility>
 
 #include "host/core/comm_error_policy.h"
@@ -344,8 +345,10 @@ long Session::Report(const CStrPP& text) {
 long Session::AddItem(CDDObject* item) {
   const CDDDefinition& definition = *item->getcDefinition();
   if (trace_.active()) traceAddItem(*item);
-  items_.push_back(ItemEntry{definition.getID(), nameOf(definition),
-                             static_cast<int>(definition.getKind()), item->Clone()});
+  std::unique_ptr<CDDObject> prototype = item->Clone();
+  const std::string& name = nameOf(*prototype->getcDefinition());
+  items_.push_back(ItemEntry{definition.getID(), name, static_cast<int>(definition.getKind()),
+                             std::move(prototype)});
   return 0;
 }
 
@@ -370,15 +373,26 @@ CommandRelation& Session::relationFor(const CDDTransactionRef& transaction) {
       relations_.back().transaction == transaction.getTransaction()) {
     return relations_.back();
   }
-  // A new command is looked for through all: the cheap tests first.
-  const int number = transaction.getTransaction();
-  for (CommandRelation& relation : relations_) {
-    if (relation.transaction == number && relation.command.size() == command.size() &&
-        relation.command == command) {
-      return relation;
-    }
+  if (relations_.empty()) {
+    // The catalogue is complete by now: about one relation per command.
+    const auto commands =
+        static_cast<size_t>(std::count_if(items_.begin(), items_.end(), [](const ItemEntry& e) {
+          return e.kindCode == DDKIND_COMMAND;
+        }));
+    relations_.reserve(commands);
+    relationIndex_.reserve(commands);
   }
-  relations_.push_back(CommandRelation{command, transaction.getTransaction(), {}, {}});
+  // A command named again (a later transaction's lists, or the same
+  // lists in parts) is found through the index.
+  const int number = transaction.getTransaction();
+  const size_t key = std::hash<std::string_view>()(command) ^ static_cast<size_t>(number);
+  const auto [first, last] = relationIndex_.equal_range(key);
+  for (auto it = first; it != last; ++it) {
+    CommandRelation& relation = relations_[it->second];
+    if (relation.transaction == number && relation.command == command) return relation;
+  }
+  relationIndex_.emplace(key, relations_.size());
+  relations_.push_back(CommandRelation{command, number, {}, {}});
   return relations_.back();
 }
 

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "ddsdk/module_interfaces.h"
@@ -25,7 +26,9 @@ namespace host {
 // One item as ItemStore received it during the catalogue build.
 struct ItemEntry {
   long id;
-  std::string name;  // Windows-1252 bytes, as the module gave it
+  // Windows-1252 bytes, as the module gave it: the name the prototype
+  // holds, not a copy of it (the prototype lives as long as the entry).
+  const std::string& name;
   int kindCode;
   std::unique_ptr<CDDObject> prototype;  // the host's copy of the template
 };
@@ -155,6 +158,9 @@ class Session final : public CalcHost, public ItemStore, public MessageSink {
   mutable Index byName_;
   mutable Index byId_;
   std::vector<CommandRelation> relations_;
+  // Positions in relations_ by a hash of the command's name and the
+  // transaction: a new command is not looked for through every other.
+  std::unordered_multimap<size_t, size_t> relationIndex_;
   std::vector<std::pair<long, std::vector<long>>> variableRelations_;
   ValueStore values_;
   bool seeded_ = false;
