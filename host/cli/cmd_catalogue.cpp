@@ -1,7 +1,9 @@
 // ddhost catalogue: the items as ItemStore received them, and the relation
 // sets of the commands.
+#include <algorithm>
 #include <charconv>
 #include <map>
+#include <string_view>
 
 #include "host/cli/command.h"
 #include "host/core/json_output.h"
@@ -14,6 +16,41 @@ nlohmann::json namesJson(const std::vector<std::string>& names) {
   nlohmann::json out = nlohmann::json::array();
   for (const auto& n : names) out.push_back(cp1252ToUtf8(n));
   return out;
+}
+
+// "  ID  KIND        NAME": the ID right-aligned in four places, the kind
+// left-aligned in ten, the name in UTF-8. Made in a buffer on the stack and
+// appended in one piece.
+void appendItemLine(std::string& text, long id, std::string_view kind, std::string_view name) {
+  constexpr size_t kLongest = 64;  // kind and name bytes a line on the stack holds
+  char line[24 + 2 + kLongest + 2 + 3 * kLongest + 1];
+  char* at = line;
+  char digits[24];
+  const size_t idLength =
+      static_cast<size_t>(std::to_chars(digits, digits + sizeof digits, id).ptr - digits);
+  const size_t idPad = idLength < 4 ? 4 - idLength : 0;
+  const size_t kindPad = (kind.size() < 10 ? 10 - kind.size() : 0) + 2;
+  if (kind.size() > kLongest || name.size() > kLongest) {
+    text.append(idPad, ' ').append(digits, idLength).append(2, ' ');
+    text.append(kind).append(kindPad, ' ');
+    appendCp1252AsUtf8(text, name);
+    text += '\n';
+    return;
+  }
+  at = std::fill_n(at, idPad, ' ');
+  at = std::copy_n(digits, idLength, at);
+  at = std::fill_n(at, 2, ' ');
+  at = std::copy(kind.begin(), kind.end(), at);
+  at = std::fill_n(at, kindPad, ' ');
+  for (const char c : name) {
+    if (static_cast<unsigned char>(c) < 0x80) {
+      *at++ = c;
+    } else {
+      at = cp1252ByteAsUtf8(static_cast<unsigned char>(c), at);
+    }
+  }
+  *at++ = '\n';
+  text.append(line, static_cast<size_t>(at - line));
 }
 
 int runCatalogue(CommandContext& ctx) {
@@ -33,29 +70,31 @@ int runCatalogue(CommandContext& ctx) {
     ctx.out << nlohmann::json{{"items", items}, {"relations", relations}}.dump(2) << "\n";
     return 0;
   }
-  // One line per item, "  ID  KIND        NAME", written straight into one
-  // string: some 480 lines, no stream formatting per field.
+  // One line per item, written straight into one string: some 480 lines,
+  // no stream formatting per field.
   std::string text;
   text.reserve(s.items().size() * 64);
-  std::map<int, size_t> countsByCode;
+  struct Kind {
+    std::string name;
+    size_t count = 0;
+  };
+  std::map<int, Kind> kinds;  // by kind code: each kind's name made once
+  Kind* kind = nullptr;       // the previous item's: items of a kind come in runs
+  int kindCode = 0;
   for (const ItemEntry& e : s.items()) {
-    char id[24];
-    const size_t idLength = static_cast<size_t>(std::to_chars(id, id + sizeof id, e.id).ptr - id);
-    if (idLength < 4) text.append(4 - idLength, ' ');
-    text.append(id, idLength).append("  ");
-    const std::string kind = kindName(e.kindCode);
-    text += kind;
-    if (kind.size() < 10) text.append(10 - kind.size(), ' ');
-    text.append("  ");
-    appendCp1252AsUtf8(text, e.name);
-    text += '\n';
-    ++countsByCode[e.kindCode];
+    if (kind == nullptr || e.kindCode != kindCode) {
+      kindCode = e.kindCode;
+      kind = &kinds[kindCode];
+      if (kind->count == 0) kind->name = kindName(kindCode);
+    }
+    ++kind->count;
+    appendItemLine(text, e.id, kind->name, e.name);
   }
   std::map<std::string, size_t> counts;  // by kind name, as the summary lists them
-  for (const auto& [code, count] : countsByCode) counts[kindName(code)] += count;
+  for (const auto& [code, each] : kinds) counts[each.name] += each.count;
   text.append("\n").append(std::to_string(s.items().size())).append(" items:");
-  for (const auto& [kind, count] : counts) {
-    text.append(" ").append(std::to_string(count)).append(" ").append(kind);
+  for (const auto& [name, count] : counts) {
+    text.append(" ").append(std::to_string(count)).append(" ").append(name);
   }
   text += '\n';
   ctx.out << text;
