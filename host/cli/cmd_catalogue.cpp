@@ -2,6 +2,8 @@
 // sets of the commands.
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
+#include <cstring>
 #include <map>
 #include <string_view>
 
@@ -42,11 +44,21 @@ void appendItemLine(std::string& text, long id, std::string_view kind, std::stri
   at = std::fill_n(at, 2, ' ');
   at = std::copy(kind.begin(), kind.end(), at);
   at = std::fill_n(at, kindPad, ' ');
-  for (const char c : name) {
-    if (static_cast<unsigned char>(c) < 0x80) {
-      *at++ = c;
+  for (size_t i = 0; i < name.size();) {
+    if (i + 8 <= name.size()) {  // ASCII goes over eight bytes at a time
+      uint64_t word;
+      std::memcpy(&word, name.data() + i, sizeof word);
+      if ((word & 0x8080808080808080ULL) == 0) {
+        at = std::copy_n(name.data() + i, 8, at);
+        i += 8;
+        continue;
+      }
+    }
+    const auto c = static_cast<unsigned char>(name[i++]);
+    if (c < 0x80) {
+      *at++ = static_cast<char>(c);
     } else {
-      at = cp1252ByteAsUtf8(static_cast<unsigned char>(c), at);
+      at = cp1252ByteAsUtf8(c, at);
     }
   }
   *at++ = '\n';

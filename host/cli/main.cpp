@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "host/cli/command.h"
+#include "host/cli/command_options.h"
 #include "host/core/atomic_file.h"
 #include "host/core/project_file.h"
 #include "host/core/registry_file.h"
