@@ -1,8 +1,10 @@
 #include <dlfcn.h>
 #include <elf.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <fstream>
+#include <string_view>
 
 #include "host/core/shared_library.h"
 
@@ -77,6 +79,25 @@ SharedLibrary::~SharedLibrary() {
 
 void* SharedLibrary::symbol(const char* name) const {
   return dlsym(handle_, name);
+}
+
+// Without a path object: read at the start of nearly every run, where the
+// path's parsing into parts costs more than the rest.
+std::string besideExecutable(const char* fileName) {
+  char self[4096];
+  const ssize_t length = readlink("/proc/self/exe", self, sizeof self);
+  if (length <= 0 || static_cast<size_t>(length) == sizeof self) {
+    return (executableDirectory() / fileName).string();
+  }
+  const std::string_view program(self, static_cast<size_t>(length));
+  const size_t slash = program.rfind('/');
+  if (slash == std::string_view::npos || slash == 0) {
+    return (executableDirectory() / fileName).string();
+  }
+  std::string path(program.substr(0, slash));
+  path += '/';
+  path += fileName;
+  return path;
 }
 
 std::filesystem::path executableDirectory() {
