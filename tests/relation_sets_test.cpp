@@ -185,6 +185,19 @@ TEST(RelationSets, ListsNamedAgainJoinTheirCommandsRelation) {
   EXPECT_EQ(relationOf("read_extra", 0)->request, std::vector<std::string>{"extra_variable"});
   EXPECT_EQ(relationOf("read_extra", 0)->reply, std::vector<std::string>{"extra_variable"});
   EXPECT_EQ(session.relations().front().command, "read_trans1_blk");
+
+  // Many more commands than the catalogue has: each is still found again.
+  const size_t before = session.relations().size();
+  for (int pass = 0; pass < 2; ++pass) {
+    for (int i = 0; i < 300; ++i) {
+      const std::string command = "extra_command_" + std::to_string(i);
+      CDDTransactionRef ref = name(command.c_str(), i % 3);
+      session.AddReplyVariables(&ref, &extra);
+    }
+  }
+  ASSERT_EQ(session.relations().size(), before + 300);
+  EXPECT_EQ(relationOf("extra_command_299", 2)->reply,
+            (std::vector<std::string>{"extra_variable", "extra_variable"}));
 }
 
 }  // namespace

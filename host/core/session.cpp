@@ -366,33 +366,52 @@ void Session::traceAddItem(CDDObject& item) {
   trace_.record("ItemStore.AddItem", std::move(args));
 }
 
+namespace {
+size_t relationHash(std::string_view command, int transaction) {
+  return std::hash<std::string_view>()(command) ^
+         static_cast<size_t>(transaction) * 0x9E3779B97F4A7C15ULL;
+}
+}  // namespace
+
+// Puts relations_[position] into the first free slot from its hash on.
+void Session::placeRelation(size_t position) {
+  const CommandRelation& relation = relations_[position];
+  const size_t mask = relationSlots_.size() - 1;
+  size_t slot = relationHash(relation.command, relation.transaction) & mask;
+  while (relationSlots_[slot] != 0) slot = (slot + 1) & mask;
+  relationSlots_[slot] = static_cast<uint32_t>(position + 1);
+}
+
 CommandRelation& Session::relationFor(const CDDTransactionRef& transaction) {
   const std::string& command = nameOf(transaction.getCommand());
+  const int number = transaction.getTransaction();
   // The module names a command's request and reply one after the other.
   if (!relations_.empty() && relations_.back().command == command &&
-      relations_.back().transaction == transaction.getTransaction()) {
+      relations_.back().transaction == number) {
     return relations_.back();
   }
-  if (relations_.empty()) {
+  if (2 * (relations_.size() + 1) > relationSlots_.size()) {
     // The catalogue is complete by now: about one relation per command.
     const auto commands =
         static_cast<size_t>(std::count_if(items_.begin(), items_.end(), [](const ItemEntry& e) {
           return e.kindCode == DDKIND_COMMAND;
         }));
-    relations_.reserve(commands);
-    relationIndex_.reserve(commands);
+    size_t slots = 64;
+    while (slots < 2 * std::max(commands, 2 * (relations_.size() + 1))) slots *= 2;
+    relations_.reserve(std::max(commands, relations_.size() + 1));
+    relationSlots_.assign(slots, 0);
+    for (size_t i = 0; i < relations_.size(); ++i) placeRelation(i);
   }
-  // A command named again (a later transaction's lists, or the same
-  // lists in parts) is found through the index.
-  const int number = transaction.getTransaction();
-  const size_t key = std::hash<std::string_view>()(command) ^ static_cast<size_t>(number);
-  const auto [first, last] = relationIndex_.equal_range(key);
-  for (auto it = first; it != last; ++it) {
-    CommandRelation& relation = relations_[it->second];
+  // A command named again (a later transaction's lists, or the same lists
+  // in parts) is found in its slot or in one of the next.
+  const size_t mask = relationSlots_.size() - 1;
+  for (size_t slot = relationHash(command, number) & mask; relationSlots_[slot] != 0;
+       slot = (slot + 1) & mask) {
+    CommandRelation& relation = relations_[relationSlots_[slot] - 1];
     if (relation.transaction == number && relation.command == command) return relation;
   }
-  relationIndex_.emplace(key, relations_.size());
   relations_.push_back(CommandRelation{command, number, {}, {}});
+  placeRelation(relations_.size() - 1);
   return relations_.back();
 }
 

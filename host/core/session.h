@@ -4,11 +4,11 @@
 // interfaces from its copies of the items and its value store.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "ddsdk/module_interfaces.h"
@@ -132,6 +132,7 @@ class Session final : public CalcHost, public ItemStore, public MessageSink {
 
  private:
   CommandRelation& relationFor(const CDDTransactionRef& transaction);
+  void placeRelation(size_t position);
   void seedDefaults();
   std::unique_ptr<CDDObject> calculateNow(const ItemEntry& item);
   std::unique_ptr<CDDObject> freshObject(const ItemEntry& item) const;
@@ -158,9 +159,11 @@ class Session final : public CalcHost, public ItemStore, public MessageSink {
   mutable Index byName_;
   mutable Index byId_;
   std::vector<CommandRelation> relations_;
-  // Positions in relations_ by a hash of the command's name and the
-  // transaction: a new command is not looked for through every other.
-  std::unordered_multimap<size_t, size_t> relationIndex_;
+  // Positions in relations_ plus one (0: a free slot), placed by a hash of
+  // the command's name and the transaction and kept at most half full: a
+  // new command is not looked for through every other, and no node is
+  // allocated per command.
+  std::vector<uint32_t> relationSlots_;
   std::vector<std::pair<long, std::vector<long>>> variableRelations_;
   ValueStore values_;
   bool seeded_ = false;
