@@ -405,14 +405,17 @@ CommandRelation& Session::relationFor(const CDDTransactionRef& transaction) {
   // A command named again (a later transaction's lists, or the same lists
   // in parts) is found in its slot or in one of the next.
   const size_t mask = relationSlots_.size() - 1;
-  for (size_t slot = relationHash(command, number) & mask; relationSlots_[slot] != 0;
-       slot = (slot + 1) & mask) {
+  size_t slot = relationHash(command, number) & mask;
+  for (; relationSlots_[slot] != 0; slot = (slot + 1) & mask) {
     CommandRelation& relation = relations_[relationSlots_[slot] - 1];
     if (relation.transaction == number && relation.command == command) return relation;
   }
-  relations_.push_back(CommandRelation{command, number, {}, {}});
-  placeRelation(relations_.size() - 1);
-  return relations_.back();
+  // A new command: it takes the free slot the search ended on.
+  relationSlots_[slot] = static_cast<uint32_t>(relations_.size() + 1);
+  CommandRelation& relation = relations_.emplace_back();
+  relation.command = command;
+  relation.transaction = number;
+  return relation;
 }
 
 long Session::AddRequestVariables(CDDTransactionRef* transaction, CDDDefinitionSet* variables) {

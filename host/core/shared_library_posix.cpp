@@ -81,7 +81,8 @@ const char* const kModuleFileName = "TSRHVPB152b0102M.so";
 std::unique_ptr<SharedLibrary> SharedLibrary::load(const std::string& path, std::string& reason) {
   // A relative path without a slash would make the loader search the
   // library path instead of the named file.
-  const std::string absolute = std::filesystem::absolute(path).string();
+  const std::string absolute =
+      !path.empty() && path[0] == '/' ? path : std::filesystem::absolute(path).string();
   reason = unloadableReason(absolute);
   if (!reason.empty()) return nullptr;
   void* handle = dlopen(absolute.c_str(), RTLD_NOW | RTLD_LOCAL);
