@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <cstring>
 #include <map>
+#include <sstream>
 #include <string_view>
+#include <utility>
 
 #include "host/cli/command.h"
 #include "host/core/json_output.h"
@@ -65,6 +67,18 @@ void appendItemLine(std::string& text, long id, std::string_view kind, std::stri
   text.append(line, static_cast<size_t>(at - line));
 }
 
+// Hands the finished text to the command's output without copying it
+// through the stream when nothing was written before it (20 KB that the
+// stream would take in growing steps).
+void handOver(std::ostringstream& out, std::string&& text) {
+  if (out.tellp() != std::streampos(0)) {
+    out << text;
+    return;
+  }
+  out.str(std::move(text));
+  out.seekp(0, std::ios_base::end);  // what follows is appended
+}
+
 int runCatalogue(CommandContext& ctx) {
   const Session& s = ctx.session;
   if (ctx.options.json) {
@@ -109,7 +123,7 @@ int runCatalogue(CommandContext& ctx) {
     text.append(" ").append(std::to_string(count)).append(" ").append(name);
   }
   text += '\n';
-  ctx.out << text;
+  handOver(ctx.out, std::move(text));
   return 0;
 }
 
