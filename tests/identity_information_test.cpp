@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "host/core/module_loader.h"
+#include "host/core/shared_library.h"
 #include "module/properties.h"
 #include "support/identity_temp_dir.h"
 
@@ -131,6 +132,15 @@ TEST(ModulePath, RelativeLoadReportsAbsolutePath) {
   EXPECT_EQ(info->GetModuleBasePath().bytes(), dir.file("copy"));
   info.reset();
   dlclose(handle);
+}
+
+// The module ddhost loads by default lies beside the program, in the same
+// path as the path object gives it.
+TEST(ModulePath, DefaultModuleLiesBesideTheProgram) {
+  const std::string expected = (host::executableDirectory() / host::kModuleFileName).string();
+  EXPECT_EQ(host::defaultModulePath(), expected);
+  EXPECT_EQ(std::filesystem::path(expected).parent_path(),
+            std::filesystem::canonical("/proc/self/exe").parent_path());
 }
 
 TEST(Properties, WalkSkipsEmptyValuesAndTakesFirstMatch) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "host/core/session.h"
 #include "items/data/catalogue.h"
 #include "items/data/variable_relations.h"
 #include "tests/support/cmds_module.h"
@@ -144,6 +145,59 @@ TEST(RelationSets, HostShowsTheRelationsWithTheCatalogue) {
   EXPECT_TRUE(profile->at("request").empty());
   ASSERT_EQ(profile->at("reply").size(), 12U);
   EXPECT_EQ(profile->at("reply")[7], "__TSR__phys_profile_rev");
+}
+
+// A command's lists named again (in parts, or for another transaction) are
+// kept with the command's relation for that transaction; a new command
+// gets its own, and every earlier relation stays as it was.
+TEST(RelationSets, ListsNamedAgainJoinTheirCommandsRelation) {
+  host::Trace trace;
+  host::Session session(DD_MODULE_PATH, trace);
+  session.open();
+  const size_t built = session.relations().size();
+  const auto relationOf = [&](const std::string& command, int transaction) {
+    const auto& all = session.relations();
+    return std::find_if(all.begin(), all.end(), [&](const host::CommandRelation& r) {
+      return r.command == command && r.transaction == transaction;
+    });
+  };
+  const std::vector<std::string> replyBuilt = relationOf("read_trans1_st_rev", 0)->reply;
+  CDDDefinitionSet extra;
+  extra.Insert(CDDDefinition(9001, CStrPP("extra_variable"), DDKIND_VARIABLE));
+  const auto name = [](const char* command, int transaction) {
+    return CDDTransactionRef(transaction, CDDDefinition(9000, CStrPP(command), DDKIND_COMMAND));
+  };
+  CDDTransactionRef again = name("read_trans1_st_rev", 0);
+  session.AddReplyVariables(&again, &extra);
+  CDDTransactionRef second = name("read_trans1_st_rev", 1);
+  session.AddRequestVariables(&second, &extra);
+  CDDTransactionRef fresh = name("read_extra", 0);
+  session.AddRequestVariables(&fresh, &extra);
+  session.AddReplyVariables(&fresh, &extra);
+
+  ASSERT_EQ(session.relations().size(), built + 2);
+  std::vector<std::string> replyNow = replyBuilt;
+  replyNow.push_back("extra_variable");
+  EXPECT_EQ(relationOf("read_trans1_st_rev", 0)->reply, replyNow);
+  EXPECT_TRUE(relationOf("read_trans1_st_rev", 0)->request.empty());
+  EXPECT_EQ(relationOf("read_trans1_st_rev", 1)->request,
+            std::vector<std::string>{"extra_variable"});
+  EXPECT_EQ(relationOf("read_extra", 0)->request, std::vector<std::string>{"extra_variable"});
+  EXPECT_EQ(relationOf("read_extra", 0)->reply, std::vector<std::string>{"extra_variable"});
+  EXPECT_EQ(session.relations().front().command, "read_trans1_blk");
+
+  // Many more commands than the catalogue has: each is still found again.
+  const size_t before = session.relations().size();
+  for (int pass = 0; pass < 2; ++pass) {
+    for (int i = 0; i < 300; ++i) {
+      const std::string command = "extra_command_" + std::to_string(i);
+      CDDTransactionRef ref = name(command.c_str(), i % 3);
+      session.AddReplyVariables(&ref, &extra);
+    }
+  }
+  ASSERT_EQ(session.relations().size(), before + 300);
+  EXPECT_EQ(relationOf("extra_command_299", 2)->reply,
+            (std::vector<std::string>{"extra_variable", "extra_variable"}));
 }
 
 }  // namespace

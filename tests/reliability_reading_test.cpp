@@ -252,6 +252,35 @@ TEST(TerminalText, ControlCharactersAreShownEscaped) {
   };
   for (const auto& [text, lineBreaks, shown] : cases) {
     EXPECT_EQ(host::escapedControls(text, lineBreaks), shown);
+    std::string inPlace = text;
+    host::escapeControls(inPlace, lineBreaks);
+    EXPECT_EQ(inPlace, shown);
+  }
+}
+
+// Plain text is passed over many bytes at a time: a control character is
+// found at every position of a word and of the short end, and a C1 control
+// whose two bytes straddle two words as well.
+TEST(TerminalText, ControlCharactersAreFoundAtEveryPosition) {
+  using host::LineBreaks;
+  const std::tuple<std::string, LineBreaks, std::string> sequences[] = {
+      {"\x1B", LineBreaks::Kept, "\\x1B"},
+      {"\x7F", LineBreaks::Kept, "\\x7F"},
+      {"\r", LineBreaks::Kept, "\\r"},
+      {"\n", LineBreaks::Escaped, "\\n"},
+      {"\n", LineBreaks::Kept, "\n"},
+      {"\xC2\x9D", LineBreaks::Kept, "\\u009D"},
+      {"\xC2\xB0", LineBreaks::Kept, "\xC2\xB0"},
+  };
+  const std::string plain = "Level switch NVX, tag TANK-07";
+  for (const auto& [sequence, lineBreaks, shown] : sequences) {
+    for (size_t at = 0; at <= plain.size(); ++at) {
+      const std::string text = plain.substr(0, at) + sequence + plain.substr(at);
+      const std::string expected = plain.substr(0, at) + shown + plain.substr(at);
+      EXPECT_EQ(host::escapedControls(text, lineBreaks), expected) << "at " << at;
+      EXPECT_EQ(host::escapedControls(text + sequence, lineBreaks), expected + shown)
+          << "at " << at;
+    }
   }
 }
 

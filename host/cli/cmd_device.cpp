@@ -5,6 +5,7 @@
 #include <map>
 
 #include "host/cli/command.h"
+#include "host/cli/command_options.h"
 #include "host/cli/device_command.h"
 #include "host/core/device_access.h"
 #include "host/core/dpv1_pdu.h"

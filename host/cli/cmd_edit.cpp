@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "host/cli/command.h"
+#include "host/cli/command_options.h"
 #include "host/cli/device_command.h"
 #include "host/core/command_port.h"
 #include "host/core/commission_json.h"

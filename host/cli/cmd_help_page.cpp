@@ -2,6 +2,7 @@
 // module says. The build writes it beside the module under the module's
 // help file name.
 #include "host/cli/command.h"
+#include "host/cli/command_options.h"
 #include "host/core/atomic_file.h"
 #include "host/core/help_page.h"
 #include "host/core/module_info.h"

@@ -7,9 +7,14 @@ namespace host {
 namespace {
 
 int runInfo(CommandContext& ctx) {
-  nlohmann::json info = moduleInfoJson(ctx.session.module());
-  info["hostItems"] = hostItemsJson(ctx.settings);
-  ctx.out << (ctx.options.json ? info.dump(2) + "\n" : describeModuleInfo(info));
+  const ModuleInfo info = readModuleInfo(ctx.session.module());
+  if (!ctx.options.json) {
+    ctx.out << describeModuleInfo(info, hostItemsJson(ctx.settings));
+    return 0;
+  }
+  nlohmann::json document = moduleInfoJson(info);
+  document["hostItems"] = hostItemsJson(ctx.settings);
+  ctx.out << document.dump(2) << "\n";
   return 0;
 }
 

@@ -4,6 +4,7 @@
 #include <iomanip>
 
 #include "host/cli/command.h"
+#include "host/cli/command_options.h"
 #include "host/core/record_layout.h"
 #include "host/core/text.h"
 

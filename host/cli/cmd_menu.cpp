@@ -1,6 +1,7 @@
 // ddhost menu NAME: the menu as a tree down through its submenus, with the
 // current values; --json gives the nested tree.
 #include "host/cli/command.h"
+#include "host/cli/command_options.h"
 #include "host/core/host_items.h"
 #include "host/core/menu_tree.h"
 

@@ -2,6 +2,7 @@
 // a JSON or CSV file (by extension). Import checks every value and changes
 // nothing when one is refused; with --project the data set is saved.
 #include "host/cli/command.h"
+#include "host/cli/command_options.h"
 #include "host/core/human_output.h"
 #include "host/core/json_output.h"
 #include "host/core/parameter_set.h"

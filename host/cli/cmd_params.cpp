@@ -2,6 +2,7 @@
 // values, effective access and where each parameter lives (slot and absolute
 // index from the device's directory); --json gives the rows.
 #include "host/cli/command.h"
+#include "host/cli/command_options.h"
 #include "host/cli/device_command.h"
 #include "host/core/host_items.h"
 #include "host/core/parameter_table.h"

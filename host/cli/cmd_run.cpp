@@ -8,6 +8,7 @@
 #include <map>
 
 #include "host/cli/command.h"
+#include "host/cli/command_options.h"
 #include "host/cli/device_command.h"
 #include "host/core/atomic_file.h"
 #include "host/core/device_access.h"

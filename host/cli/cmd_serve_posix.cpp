@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "host/cli/command.h"
+#include "host/cli/command_options.h"
 #include "host/cli/device_command.h"
 #include "host/core/shared_library.h"
 #include "host/web/device_pages_posix.h"

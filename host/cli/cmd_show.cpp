@@ -1,6 +1,7 @@
 // ddhost show NAME...: every attribute of the named items, as the module
 // calculates them with the current values.
 #include "host/cli/command.h"
+#include "host/cli/command_options.h"
 #include "host/core/human_output.h"
 #include "host/core/json_output.h"
 #include "host/core/value_check.h"

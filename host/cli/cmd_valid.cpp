@@ -3,6 +3,7 @@
 #include <iomanip>
 
 #include "host/cli/command.h"
+#include "host/cli/command_options.h"
 
 namespace host {
 namespace {

@@ -2,7 +2,6 @@
 // with a CommandRegistrar; main() wires them to the command line.
 #pragma once
 
-#include <CLI/CLI.hpp>
 #include <functional>
 #include <memory>
 #include <sstream>
@@ -16,6 +15,14 @@
 #include "host/core/host_items.h"
 #include "host/core/project_file.h"
 #include "host/core/session.h"
+
+// The command line library, declared only: the commands that add options
+// include host/cli/command_options.h (each file that includes the library
+// builds its validator objects at the process's start).
+namespace CLI {
+class App;
+class Option;
+}  // namespace CLI
 
 namespace host {
 
@@ -92,12 +99,6 @@ std::vector<HostCommand>& commandRegistry();
 // plant commands in the builds that have the plant database; empty else.
 using PlantDataSetOpener = std::function<std::unique_ptr<DataSetStore>(const GlobalOptions&)>;
 PlantDataSetOpener& plantDataSetOpener();
-
-// A repeatable option that takes exactly one value each time it is given,
-// so that `--set A=1 name` leaves `name` to the command.
-inline CLI::Option* oneValueEach(CLI::Option* option) {
-  return option->expected(1)->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
-}
 
 // The command a mistyped name most likely meant, or "".
 std::string closestCommand(const std::string& typed);

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "host/cli/command.h"
+#include "host/cli/command_options.h"
 #include "host/core/atomic_file.h"
 #include "host/core/project_file.h"
 #include "host/core/registry_file.h"
@@ -132,7 +133,7 @@ int runCommand(const HostCommand& command, GlobalOptions& options) {
   std::string output = std::move(context.out).str();  // moved out, not copied
   // Texts from files and the device may hold control characters: a person's
   // terminal gets them escaped (JSON escapes its own).
-  if (!options.json) output = escapedControls(output, LineBreaks::Kept);
+  if (!options.json) escapeControls(output, LineBreaks::Kept);
   // A full disk or a closed pipe must not pass for success. The data set is
   // saved by then: it holds what the command did to the device, which a
   // failed report does not undo, so the message says so.

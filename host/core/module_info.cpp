@@ -2,10 +2,10 @@
 
 #include <filesystem>
 #include <functional>
-#include <iomanip>
 #include <map>
 #include <memory>
 #include <sstream>
+#include <string_view>
 
 #include "host/core/text.h"
 
@@ -27,9 +27,17 @@ std::vector<int> wellKnownCodes() {
   return codes;
 }
 
-json namesByCode(const std::vector<int>& codes, const std::function<CStrPP(int)>& nameOf) {
-  json names = json::object();
-  for (int code : codes) names[std::to_string(code)] = utf8(nameOf(code));
+json namesByCode(const std::vector<std::pair<int, std::string>>& names) {
+  json out = json::object();
+  for (const auto& [code, name] : names) out[std::to_string(code)] = name;
+  return out;
+}
+
+std::vector<std::pair<int, std::string>> askNames(const std::vector<int>& codes,
+                                                  const std::function<CStrPP(int)>& nameOf) {
+  std::vector<std::pair<int, std::string>> names;
+  names.reserve(codes.size());
+  for (int code : codes) names.emplace_back(code, utf8(nameOf(code)));
   return names;
 }
 
@@ -56,26 +64,19 @@ std::string pathText(const CStrPP& path) {
   return isUtf8(path.bytes()) ? path.bytes() : utf8(path);
 }
 
-// A file's path when it is there, null when not.
-json presentFile(const std::string& path) {
-  return std::filesystem::exists(path) ? json(pathText(CStrPP(path))) : json(nullptr);
-}
-
-json moduleFiles(const std::string& basePath, const std::string& modulePath,
-                 const std::string& helpFileName, int iconId, int logoId, int deviceId) {
-  return {{"icon", presentFile(resourceFilePath(basePath, iconId, "ico"))},
-          {"logoBitmap", presentFile(resourceFilePath(basePath, logoId, "bmp"))},
-          {"deviceBitmap", presentFile(resourceFilePath(basePath, deviceId, "bmp"))},
-          {"helpFile", presentFile(helpFilePath(modulePath, helpFileName))}};
+// A file's path when it is there.
+std::optional<std::string> presentFile(const std::string& path) {
+  if (!std::filesystem::exists(path)) return std::nullopt;
+  return pathText(CStrPP(path));
 }
 
 // "0: 0..440, 466..483; 3: 441..465": which item numbers have which category.
-std::string categoryRuns(const json& table) {
+std::string categoryRuns(const std::vector<uint16_t>& table) {
   std::map<int, std::string> runs;
   for (size_t begin = 0; begin < table.size();) {
     size_t end = begin;
     while (end + 1 < table.size() && table[end + 1] == table[begin]) ++end;
-    std::string& text = runs[table[begin].get<int>()];
+    std::string& text = runs[table[begin]];
     text += (text.empty() ? "" : ", ") + std::to_string(begin) +
             (end > begin ? ".." + std::to_string(end) : "");
     begin = end + 1;
@@ -85,6 +86,20 @@ std::string categoryRuns(const json& table) {
     out += (out.empty() ? "" : "; ") + std::to_string(category) + ": " + items;
   }
   return out;
+}
+
+// "  key<padded to 22>value": one line of the description.
+void appendLine(std::string& out, std::string_view key, std::string_view value) {
+  constexpr size_t kKeyWidth = 22;
+  out += "  ";
+  out += key;
+  if (key.size() < kKeyWidth) out.append(kKeyWidth - key.size(), ' ');
+  out += value;
+  out += '\n';
+}
+
+void appendLine(std::string& out, std::string_view key, int value) {
+  appendLine(out, key, std::to_string(value));
 }
 
 }  // namespace
@@ -97,114 +112,145 @@ std::string helpFilePath(const std::string& modulePath, const std::string& helpF
   return (std::filesystem::path(modulePath).parent_path() / helpFileName).string();
 }
 
-json moduleInfoJson(ModuleLoader& module) {
-  std::unique_ptr<ModuleInformationInterface> info(module.getInformation());
-  if (!info) throw ModuleLoadError("the module could not create its information object");
-  json out = {
-      {"codeA", info->GetCodeA()},
-      {"manufacturerId", info->GetManufacturerId()},
-      {"codeB", info->GetCodeB()},
-      {"logoBitmapId", info->GetLogoBitmapId()},
-      {"vendorName", utf8(info->GetVendorName())},
-      {"identNumber", info->GetIdentNumber()},
-      {"iconId", info->GetIconId()},
-      {"deviceBitmapId", info->GetDeviceBitmapId()},
-      {"deviceName", utf8(info->GetDeviceName())},
-      {"description", utf8(info->GetDescription())},
-      {"codeC", info->GetCodeC()},
-      {"helpFileName", utf8(info->GetHelpFileName())},
-      {"wellKnownItemNames",
-       namesByCode(wellKnownCodes(), [&](int c) { return info->GetWellKnownItemName(c); })},
-      {"propertyNames", utf8(info->GetPropertyNames())},
-      {"specialItemNames",
-       namesByCode({0, 1, 2}, [&](int c) { return info->GetSpecialItemName(c); })},
-      {"moduleBasePath", pathText(info->GetModuleBasePath())},
-      {"dllPath", pathText(info->GetDllPath())},
-      {"versionCaption", utf8(info->GetVersionCaption())},
-      {"versionA", utf8(info->GetVersionA())},
-      {"versionB", utf8(info->GetVersionB())},
-      {"technicalDescription", utf8(info->GetTechnicalDescription())},
-      {"creationDate", utf8(info->GetCreationDate())},
-  };
+ModuleInfo readModuleInfo(ModuleLoader& module) {
+  std::unique_ptr<ModuleInformationInterface> object(module.getInformation());
+  if (!object) throw ModuleLoadError("the module could not create its information object");
+  ModuleInformationInterface& info = *object;
+  ModuleInfo out;
+  out.codeA = info.GetCodeA();
+  out.manufacturerId = info.GetManufacturerId();
+  out.codeB = info.GetCodeB();
+  out.logoBitmapId = info.GetLogoBitmapId();
+  out.vendorName = utf8(info.GetVendorName());
+  out.identNumber = info.GetIdentNumber();
+  out.iconId = info.GetIconId();
+  out.deviceBitmapId = info.GetDeviceBitmapId();
+  out.deviceName = utf8(info.GetDeviceName());
+  out.description = utf8(info.GetDescription());
+  out.codeC = info.GetCodeC();
+  const CStrPP helpFileName = info.GetHelpFileName();
+  out.helpFileName = utf8(helpFileName);
+  out.wellKnownItemNames =
+      askNames(wellKnownCodes(), [&](int c) { return info.GetWellKnownItemName(c); });
+  const CStrPP propertyNames = info.GetPropertyNames();
+  out.propertyNames = utf8(propertyNames);
+  out.specialItemNames = askNames({0, 1, 2}, [&](int c) { return info.GetSpecialItemName(c); });
+  const CStrPP basePath = info.GetModuleBasePath();
+  out.moduleBasePath = pathText(basePath);
+  const CStrPP dllPath = info.GetDllPath();
+  out.dllPath = pathText(dllPath);
+  out.versionCaption = utf8(info.GetVersionCaption());
+  out.versionA = utf8(info.GetVersionA());
+  out.versionB = utf8(info.GetVersionB());
+  out.technicalDescription = utf8(info.GetTechnicalDescription());
+  out.creationDate = utf8(info.GetCreationDate());
   // The value of every property the module names.
-  json values = json::object();
-  std::istringstream names(info->GetPropertyNames().bytes());
+  std::istringstream names(propertyNames.bytes());
   for (std::string name; std::getline(names, name, ',');) {
-    values[cp1252ToUtf8(name)] = utf8(info->GetPropertyValue(CStrPP(name)));
+    out.propertyValues[cp1252ToUtf8(name)] = utf8(info.GetPropertyValue(CStrPP(name)));
   }
-  out["propertyValues"] = values;
 
   uint16_t* table = nullptr;
   int32_t count = 0;
   module.getAttributeCalcDataCategory(&table, &count);
-  json categories = json::array();
-  if (table != nullptr && count > 0) categories = std::vector<uint16_t>(table, table + count);
-  out["dataCategories"] = std::move(categories);
+  if (table != nullptr && count > 0) out.dataCategories.assign(table, table + count);
 
   // Paths are bytes on this platform; they are shown as given.
-  out["files"] = moduleFiles(info->GetModuleBasePath().bytes(), info->GetDllPath().bytes(),
-                             info->GetHelpFileName().bytes(), info->GetIconId(),
-                             info->GetLogoBitmapId(), info->GetDeviceBitmapId());
+  out.files = {
+      {"icon", presentFile(resourceFilePath(basePath.bytes(), out.iconId, "ico"))},
+      {"logoBitmap", presentFile(resourceFilePath(basePath.bytes(), out.logoBitmapId, "bmp"))},
+      {"deviceBitmap", presentFile(resourceFilePath(basePath.bytes(), out.deviceBitmapId, "bmp"))},
+      {"helpFile", presentFile(helpFilePath(dllPath.bytes(), helpFileName.bytes()))}};
   return out;
 }
 
-std::string describeModuleInfo(const json& info) {
-  std::ostringstream out;
-  auto line = [&out](const std::string& key, const json& value) {
-    out << "  " << std::left << std::setw(22) << key
-        << (value.is_string() ? value.get<std::string>() : value.dump()) << "\n";
+json moduleInfoJson(const ModuleInfo& info) {
+  json files = json::object();
+  for (const auto& [kind, path] : info.files) files[kind] = path ? json(*path) : json(nullptr);
+  return {
+      {"codeA", info.codeA},
+      {"manufacturerId", info.manufacturerId},
+      {"codeB", info.codeB},
+      {"logoBitmapId", info.logoBitmapId},
+      {"vendorName", info.vendorName},
+      {"identNumber", info.identNumber},
+      {"iconId", info.iconId},
+      {"deviceBitmapId", info.deviceBitmapId},
+      {"deviceName", info.deviceName},
+      {"description", info.description},
+      {"codeC", info.codeC},
+      {"helpFileName", info.helpFileName},
+      {"wellKnownItemNames", namesByCode(info.wellKnownItemNames)},
+      {"propertyNames", info.propertyNames},
+      {"specialItemNames", namesByCode(info.specialItemNames)},
+      {"moduleBasePath", info.moduleBasePath},
+      {"dllPath", info.dllPath},
+      {"versionCaption", info.versionCaption},
+      {"versionA", info.versionA},
+      {"versionB", info.versionB},
+      {"technicalDescription", info.technicalDescription},
+      {"creationDate", info.creationDate},
+      {"propertyValues", json(info.propertyValues)},
+      {"dataCategories", json(info.dataCategories)},
+      {"files", std::move(files)},
   };
-  out << info["deviceName"].get<std::string>() << "\n";
-  const std::pair<const char*, const char*> fields[] = {
-      {"code A", "codeA"},
-      {"manufacturer id", "manufacturerId"},
-      {"code B", "codeB"},
-      {"logo bitmap", "logoBitmapId"},
-      {"vendor", "vendorName"},
-      {"ident number", "identNumber"},
-      {"icon", "iconId"},
-      {"device bitmap", "deviceBitmapId"},
-      {"device name", "deviceName"},
-      {"description", "description"},
-      {"code C", "codeC"},
-      {"help file", "helpFileName"},
-      {"property names", "propertyNames"},
-      {"module base path", "moduleBasePath"},
-      {"module path", "dllPath"},
-      {"version caption", "versionCaption"},
-      {"version A", "versionA"},
-      {"version B", "versionB"},
-      {"technical description", "technicalDescription"},
-      {"creation date", "creationDate"},
-  };
-  for (const auto& [label, key] : fields) line(label, info[key]);
-  out << "well-known item names\n";
-  for (int code : wellKnownCodes()) {
-    const json& name = info["wellKnownItemNames"][std::to_string(code)];
-    if (!name.get<std::string>().empty()) line(std::to_string(code), name);
+}
+
+json moduleInfoJson(ModuleLoader& module) {
+  return moduleInfoJson(readModuleInfo(module));
+}
+
+std::string describeModuleInfo(const ModuleInfo& info, const json& hostItems) {
+  std::string out;
+  out.reserve(2048);
+  out += info.deviceName;
+  out += '\n';
+  appendLine(out, "code A", info.codeA);
+  appendLine(out, "manufacturer id", info.manufacturerId);
+  appendLine(out, "code B", info.codeB);
+  appendLine(out, "logo bitmap", info.logoBitmapId);
+  appendLine(out, "vendor", info.vendorName);
+  appendLine(out, "ident number", info.identNumber);
+  appendLine(out, "icon", info.iconId);
+  appendLine(out, "device bitmap", info.deviceBitmapId);
+  appendLine(out, "device name", info.deviceName);
+  appendLine(out, "description", info.description);
+  appendLine(out, "code C", info.codeC);
+  appendLine(out, "help file", info.helpFileName);
+  appendLine(out, "property names", info.propertyNames);
+  appendLine(out, "module base path", info.moduleBasePath);
+  appendLine(out, "module path", info.dllPath);
+  appendLine(out, "version caption", info.versionCaption);
+  appendLine(out, "version A", info.versionA);
+  appendLine(out, "version B", info.versionB);
+  appendLine(out, "technical description", info.technicalDescription);
+  appendLine(out, "creation date", info.creationDate);
+  out += "well-known item names\n";
+  for (const auto& [code, name] : info.wellKnownItemNames) {
+    if (!name.empty()) appendLine(out, std::to_string(code), name);
   }
-  out << "special item names\n";
-  for (const auto& [code, name] : info["specialItemNames"].items()) line(code, name);
-  if (info.contains("hostItems")) {
-    out << "items the host supplies\n";
-    for (const auto& [name, item] : info["hostItems"].items()) {
-      line(name + " ", item["kind"].get<std::string>() +
-                           (item.contains("value") ? " = " + item["value"].begin()->dump() + " (" +
-                                                         item["range"].get<std::string>() + ")"
-                                                   : ": " + item["items"].dump()));
-    }
+  // In the order of their codes' texts, as the JSON form keeps them.
+  std::map<std::string, std::string> special;
+  for (const auto& [code, name] : info.specialItemNames) special[std::to_string(code)] = name;
+  out += "special item names\n";
+  for (const auto& [code, name] : special) appendLine(out, code, name);
+  out += "items the host supplies\n";
+  for (const auto& [name, item] : hostItems.items()) {
+    appendLine(out, name + " ",
+               item.at("kind").get<std::string>() +
+                   (item.contains("value") ? " = " + item.at("value").begin()->dump() + " (" +
+                                                 item.at("range").get<std::string>() + ")"
+                                           : ": " + item.at("items").dump()));
   }
-  out << "properties\n";
-  if (info["propertyValues"].empty()) out << "  (none)\n";
-  for (const auto& [name, value] : info["propertyValues"].items()) line(name, value);
-  out << "data categories\n";
-  line(std::to_string(info["dataCategories"].size()) + " items",
-       categoryRuns(info["dataCategories"]));
-  out << "files\n";
-  for (const auto& [kind, path] : info["files"].items()) {
-    line(kind, path.is_null() ? json("(missing)") : path);
-  }
-  return out.str();
+  out += "properties\n";
+  if (info.propertyValues.empty()) out += "  (none)\n";
+  for (const auto& [name, value] : info.propertyValues) appendLine(out, name, value);
+  out += "data categories\n";
+  appendLine(out, std::to_string(info.dataCategories.size()) + " items",
+             categoryRuns(info.dataCategories));
+  out += "files\n";
+  for (const auto& [kind, path] : info.files) appendLine(out, kind, path ? *path : "(missing)");
+  return out;
 }
 
 }  // namespace host

@@ -31,7 +31,7 @@ void* ModuleLoader::symbol(const char* name) {
 }
 
 std::string defaultModulePath() {
-  return (executableDirectory() / kModuleFileName).string();
+  return besideExecutable(kModuleFileName);
 }
 
 }  // namespace host

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <numeric>
 #include <stdexcept>
+#include <string_view>
 #include <utility>
 
 #include "host/core/comm_error_policy.h"
@@ -411,8 +412,10 @@ long Session::Report(const CStrPP& text) {
 long Session::AddItem(CDDObject* item) {
   const CDDDefinition& definition = *item->getcDefinition();
   if (trace_.active()) traceAddItem(*item);
-  items_.push_back(ItemEntry{definition.getID(), nameOf(definition),
-                             static_cast<int>(definition.getKind()), item->Clone()});
+  std::unique_ptr<CDDObject> prototype = item->Clone();
+  const std::string& name = nameOf(*prototype->getcDefinition());
+  items_.push_back(ItemEntry{definition.getID(), name, static_cast<int>(definition.getKind()),
+                             std::move(prototype)});
   return 0;
 }
 
@@ -430,23 +433,56 @@ void Session::traceAddItem(CDDObject& item) {
   trace_.record("ItemStore.AddItem", std::move(args));
 }
 
+namespace {
+size_t relationHash(std::string_view command, int transaction) {
+  return std::hash<std::string_view>()(command) ^
+         static_cast<size_t>(transaction) * 0x9E3779B97F4A7C15ULL;
+}
+}  // namespace
+
+// Puts relations_[position] into the first free slot from its hash on.
+void Session::placeRelation(size_t position) {
+  const CommandRelation& relation = relations_[position];
+  const size_t mask = relationSlots_.size() - 1;
+  size_t slot = relationHash(relation.command, relation.transaction) & mask;
+  while (relationSlots_[slot] != 0) slot = (slot + 1) & mask;
+  relationSlots_[slot] = static_cast<uint32_t>(position + 1);
+}
+
 CommandRelation& Session::relationFor(const CDDTransactionRef& transaction) {
   const std::string& command = nameOf(transaction.getCommand());
+  const int number = transaction.getTransaction();
   // The module names a command's request and reply one after the other.
   if (!relations_.empty() && relations_.back().command == command &&
-      relations_.back().transaction == transaction.getTransaction()) {
+      relations_.back().transaction == number) {
     return relations_.back();
   }
-  // A new command is looked for through all: the cheap tests first.
-  const int number = transaction.getTransaction();
-  for (CommandRelation& relation : relations_) {
-    if (relation.transaction == number && relation.command.size() == command.size() &&
-        relation.command == command) {
-      return relation;
-    }
+  if (2 * (relations_.size() + 1) > relationSlots_.size()) {
+    // The catalogue is complete by now: about one relation per command.
+    const auto commands =
+        static_cast<size_t>(std::count_if(items_.begin(), items_.end(), [](const ItemEntry& e) {
+          return e.kindCode == DDKIND_COMMAND;
+        }));
+    size_t slots = 64;
+    while (slots < 2 * std::max(commands, 2 * (relations_.size() + 1))) slots *= 2;
+    relations_.reserve(std::max(commands, relations_.size() + 1));
+    relationSlots_.assign(slots, 0);
+    for (size_t i = 0; i < relations_.size(); ++i) placeRelation(i);
   }
-  relations_.push_back(CommandRelation{command, transaction.getTransaction(), {}, {}});
-  return relations_.back();
+  // A command named again (a later transaction's lists, or the same lists
+  // in parts) is found in its slot or in one of the next.
+  const size_t mask = relationSlots_.size() - 1;
+  size_t slot = relationHash(command, number) & mask;
+  for (; relationSlots_[slot] != 0; slot = (slot + 1) & mask) {
+    CommandRelation& relation = relations_[relationSlots_[slot] - 1];
+    if (relation.transaction == number && relation.command == command) return relation;
+  }
+  // A new command: it takes the free slot the search ended on.
+  relationSlots_[slot] = static_cast<uint32_t>(relations_.size() + 1);
+  CommandRelation& relation = relations_.emplace_back();
+  relation.command = command;
+  relation.transaction = number;
+  return relation;
 }
 
 long Session::AddRequestVariables(CDDTransactionRef* transaction, CDDDefinitionSet* variables) {

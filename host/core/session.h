@@ -4,6 +4,7 @@
 // interfaces from its copies of the items and its value store.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -26,7 +27,9 @@ namespace host {
 // One item as ItemStore received it during the catalogue build.
 struct ItemEntry {
   long id;
-  std::string name;  // Windows-1252 bytes, as the module gave it
+  // Windows-1252 bytes, as the module gave it: the name the prototype
+  // holds, not a copy of it (the prototype lives as long as the entry).
+  const std::string& name;
   int kindCode;
   std::unique_ptr<CDDObject> prototype;  // the host's copy of the template
 };
@@ -134,6 +137,7 @@ class Session final : public CalcHost, public ItemStore, public MessageSink {
 
  private:
   CommandRelation& relationFor(const CDDTransactionRef& transaction);
+  void placeRelation(size_t position);
   void seedDefaults();
   std::unique_ptr<CDDObject> calculateNow(const ItemEntry& item);
   std::unique_ptr<CDDObject> freshObject(const ItemEntry& item) const;
@@ -165,6 +169,11 @@ class Session final : public CalcHost, public ItemStore, public MessageSink {
   mutable NamesByHash byName_;
   mutable Index byId_;
   std::vector<CommandRelation> relations_;
+  // Positions in relations_ plus one (0: a free slot), placed by a hash of
+  // the command's name and the transaction and kept at most half full: a
+  // new command is not looked for through every other, and no node is
+  // allocated per command.
+  std::vector<uint32_t> relationSlots_;
   std::vector<std::pair<long, std::vector<long>>> variableRelations_;
   ValueStore values_;
   bool seeded_ = false;

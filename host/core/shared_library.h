@@ -30,6 +30,9 @@ class SharedLibrary {
 // The directory of the running program, or the current directory when the
 // platform cannot tell.
 std::filesystem::path executableDirectory();
+// The path of a file of that name in that directory, as
+// (executableDirectory() / fileName).string() gives it.
+std::string besideExecutable(const char* fileName);
 
 // The device module's file name on this platform.
 extern const char* const kModuleFileName;

@@ -52,4 +52,8 @@ std::filesystem::path executableDirectory() {
   return std::filesystem::path(std::string(path, length)).parent_path();
 }
 
+std::string besideExecutable(const char* fileName) {
+  return (executableDirectory() / fileName).string();
+}
+
 }  // namespace host

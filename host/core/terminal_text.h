@@ -17,5 +17,8 @@ enum class LineBreaks { Escaped, Kept };
 // LineBreaks::Kept (for whole outputs, whose lines they end); a text that
 // must stay on its line escapes them.
 std::string escapedControls(std::string_view text, LineBreaks lineBreaks);
+// The same in place: a text with nothing to escape is left as it is, not
+// copied (a whole command's output).
+void escapeControls(std::string& text, LineBreaks lineBreaks);
 
 }  // namespace host

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstdint>
+#include <cstring>
+#include <vector>
 
 namespace host {
 
@@ -68,6 +71,14 @@ std::string_view trimmed(std::string_view section) {
 void appendCp1252AsUtf8(std::string& out, std::string_view bytes) {
   size_t ascii = 0;  // start of the current ASCII run
   for (size_t i = 0; i < bytes.size(); ++i) {
+    // ASCII passes eight bytes at a time.
+    while (i + 8 <= bytes.size()) {
+      uint64_t word;
+      std::memcpy(&word, bytes.data() + i, sizeof word);
+      if ((word & 0x8080808080808080ULL) != 0) break;
+      i += 8;
+    }
+    if (i == bytes.size()) break;
     const auto c = static_cast<unsigned char>(bytes[i]);
     if (c < 0x80) continue;
     out.append(bytes.data() + ascii, i - ascii);

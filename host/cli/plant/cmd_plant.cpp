@@ -3,6 +3,7 @@
 // server (docs/plant.md).
 #include <nlohmann/json.hpp>
 
+#include "host/cli/command_options.h"
 #include "host/cli/plant/plant_command.h"
 #include "host/core/plant/plant_user.h"
 

@@ -1,6 +1,7 @@
 // ddhost plant add|remove|list: the devices of the plant.
 #include <nlohmann/json.hpp>
 
+#include "host/cli/command_options.h"
 #include "host/cli/plant/plant_command.h"
 #include "host/core/atomic_file.h"
 #include "host/core/module_info.h"

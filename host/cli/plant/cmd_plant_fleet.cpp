@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "host/cli/command_options.h"
 #include "host/cli/plant/child_ddhost.h"
 #include "host/cli/plant/fleet_progress.h"
 #include "host/cli/plant/plant_command.h"

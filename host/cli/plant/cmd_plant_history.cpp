@@ -2,6 +2,7 @@
 // oldest first.
 #include <nlohmann/json.hpp>
 
+#include "host/cli/command_options.h"
 #include "host/cli/plant/plant_command.h"
 
 namespace host {

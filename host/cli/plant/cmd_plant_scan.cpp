@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "host/cli/command_options.h"
 #include "host/cli/plant/plant_command.h"
 #include "host/core/bus_scan.h"
 
