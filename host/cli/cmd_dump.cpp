@@ -12,10 +12,11 @@ int runDump(CommandContext& ctx) {
     return 0;
   }
   for (const ItemEntry* entry : ctx.session.itemsById()) {
-    std::unique_ptr<CDDObject> object = ctx.session.calculate(*entry);
+    std::shared_ptr<CDDObject> holder;
+    const CDDObject& object = ctx.session.calculatedForReading(*entry, holder);
     std::optional<bool> valid;
     if (ctx.session.hasValidity(*entry)) valid = ctx.session.validity(*entry);
-    ctx.out << describeItem(*object, valid, ctx.options.language) << "\n";
+    ctx.out << describeItem(object, valid, ctx.options.language) << "\n";
   }
   return 0;
 }

@@ -5,6 +5,7 @@
 #include <map>
 #include <stdexcept>
 #include <thread>
+#include <unordered_map>
 
 #include "host/core/comm_error_policy.h"
 #include "host/core/dpv1_pdu.h"
@@ -49,6 +50,18 @@ struct DeviceAccess::Impl {
   CommErrorPolicy policy;
   std::optional<DeviceDirectory> directory;
   std::map<std::string, CommandPlan> plans;
+  // Which commands carry a variable (request: written, reply: read), from
+  // one pass over the catalogue's relations, made again if they grew.
+  struct Carriers {
+    std::unordered_map<std::string, std::vector<const ItemEntry*>> byVariable;
+    size_t relationsSeen = static_cast<size_t>(-1);
+    int scans = 0;
+    std::vector<const ItemEntry*> scanned;  // the last scan's answer
+  };
+  static constexpr int kScansBeforeIndex = 48;
+  Carriers writers;
+  Carriers readers;
+  const std::vector<const ItemEntry*>& carrying(const std::string& variable, bool request);
   std::function<void(const CommandOutcome&)> observer;
   std::function<void(int)> pause = [](int ms) {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
@@ -263,33 +276,55 @@ void DeviceAccess::setPause(std::function<void(int milliseconds)> pause) {
   impl_->pause = std::move(pause);
 }
 
-namespace {
-
-std::vector<const ItemEntry*> commandsCarrying(const Session& session, const std::string& variable,
-                                               bool request) {
-  std::vector<const ItemEntry*> commands;
-  for (const CommandRelation& relation : session.relations()) {
-    const std::vector<std::string>& list = request ? relation.request : relation.reply;
-    if (std::find(list.begin(), list.end(), variable) == list.end()) continue;
-    const ItemEntry* command = session.find(relation.command);
-    if (command != nullptr &&
-        std::find(commands.begin(), commands.end(), command) == commands.end()) {
-      commands.push_back(command);
+const std::vector<const ItemEntry*>& DeviceAccess::Impl::carrying(const std::string& variable,
+                                                                  bool request) {
+  Carriers& carriers = request ? writers : readers;
+  const std::vector<CommandRelation>& relations = session.relations();
+  // A few questions (an edit, a download) are answered by a look through the
+  // relations; a whole table's (every parameter) by the index.
+  if (carriers.relationsSeen != relations.size() && ++carriers.scans <= kScansBeforeIndex) {
+    carriers.scanned.clear();
+    for (const CommandRelation& relation : relations) {
+      const std::vector<std::string>& list = request ? relation.request : relation.reply;
+      if (std::find(list.begin(), list.end(), variable) == list.end()) continue;
+      const ItemEntry* command = session.find(relation.command);
+      if (command != nullptr && std::find(carriers.scanned.begin(), carriers.scanned.end(),
+                                          command) == carriers.scanned.end()) {
+        carriers.scanned.push_back(command);
+      }
     }
+    std::sort(carriers.scanned.begin(), carriers.scanned.end(), std::less<const ItemEntry*>());
+    return carriers.scanned;
   }
-  // Entries live in one vector in catalogue order.
-  std::sort(commands.begin(), commands.end(), std::less<const ItemEntry*>());
-  return commands;
+  if (carriers.relationsSeen != relations.size()) {
+    carriers.byVariable.clear();
+    for (const CommandRelation& relation : relations) {
+      const ItemEntry* command = session.find(relation.command);
+      if (command == nullptr) continue;
+      for (const std::string& name : request ? relation.request : relation.reply) {
+        std::vector<const ItemEntry*>& commands = carriers.byVariable[name];
+        if (std::find(commands.begin(), commands.end(), command) == commands.end()) {
+          commands.push_back(command);
+        }
+      }
+    }
+    // Entries live in one vector in catalogue order.
+    for (auto& [name, commands] : carriers.byVariable) {
+      std::sort(commands.begin(), commands.end(), std::less<const ItemEntry*>());
+    }
+    carriers.relationsSeen = relations.size();
+  }
+  static const std::vector<const ItemEntry*> kNone;
+  const auto found = carriers.byVariable.find(variable);
+  return found == carriers.byVariable.end() ? kNone : found->second;
 }
 
-}  // namespace
-
 std::vector<const ItemEntry*> DeviceAccess::readCommandsOf(const std::string& variable) const {
-  return commandsCarrying(impl_->session, variable, false);
+  return impl_->carrying(variable, false);
 }
 
 std::vector<const ItemEntry*> DeviceAccess::writeCommandsOf(const std::string& variable) const {
-  return commandsCarrying(impl_->session, variable, true);
+  return impl_->carrying(variable, true);
 }
 
 }  // namespace host

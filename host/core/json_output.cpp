@@ -280,10 +280,13 @@ std::string dumpJson(Session& session) {
     writer.key("items");
     writer.beginArray();
     for (const ItemEntry* entry : session.itemsById()) {
-      std::unique_ptr<CDDObject> object = session.calculate(*entry);
+      // Read only: a variable the session calculated at these values already
+      // is lent, not calculated again.
+      std::shared_ptr<CDDObject> holder;
+      const CDDObject& object = session.calculatedForReading(*entry, holder);
       std::optional<bool> valid;
       if (session.hasValidity(*entry)) valid = session.validity(*entry);
-      writeItemJson(writer, *object, valid);
+      writeItemJson(writer, object, valid);
     }
     writer.endArray();
     writer.key("module");
