@@ -238,19 +238,19 @@ size_t Session::positionOf(const ItemEntry& item) const {
 std::unique_ptr<CDDObject> Session::calculate(const ItemEntry& item) {
   seedDefaults();
   // A variable that asked nothing while its default was sought is handed out
-  // once as it came then, not calculated again; not while tracing, where
-  // every calculation shows its calls.
-  if (item.kindCode != DDKIND_VARIABLE || seededObjects_.empty()) return calculateNow(item);
-  if (const size_t position = positionOf(item);
-      position < seededObjects_.size() && seededObjects_[position]) {
-    std::unique_ptr<CDDObject> seeded = std::move(seededObjects_[position]);
-    if (!trace_.active()) return seeded;
+  // as a copy of what came then, not calculated again; not while tracing,
+  // where every calculation shows its calls.
+  if (item.kindCode == DDKIND_VARIABLE && !trace_.active()) {
+    if (const size_t position = positionOf(item);
+        position < seededObjects_.size() && seededObjects_[position]) {
+      return seededObjects_[position]->Clone();
+    }
   }
   return calculateNow(item);
 }
 
-// A lent object is the one the next calculate() of the item hands out: the
-// caller calculates the same item no more while it reads the lent one.
+// A lent object is the one a calculation now would give; the session keeps
+// it (or the caller's holder shares it) for as long as it is read.
 CDDObject& Session::calculatedForReading(const ItemEntry& item,
                                          std::shared_ptr<CDDObject>& holder) {
   seedDefaults();
@@ -362,7 +362,9 @@ bool Session::validity(const ItemEntry& item) {
 
 int Session::executeMethod(const ItemEntry& method, bool suppressAbort, MethodArgument argument) {
   seedDefaults();
-  seededObjects_.clear();  // nothing kept across what a method may change
+  // What a calculation that asked nothing gave stays: a method changes
+  // values, which such a calculation does not read (the module's copy
+  // requests are answered the same way).
   std::unique_ptr<CDDObject> object = method.prototype->Clone();
   CDDMethod* asMethod = object->CastToMethod();
   // A host may hand any item to ExecuteMethod; the module checks the kind.

@@ -179,7 +179,7 @@ class Session final : public CalcHost, public ItemStore, public MessageSink {
   bool seeded_ = false;
   bool exited_ = false;  // the module was told to Exit
   // By position in items_: variables calculated while seeding that asked
-  // nothing, each handed out by the next calculate() of it.
+  // nothing: lent for reading and copied for calculate(), for the session.
   std::vector<std::unique_ptr<CDDObject>> seededObjects_;
   // Calls on the host that can make a calculation depend on the host's state.
   size_t hostQuestions_ = 0;
