@@ -81,8 +81,8 @@ const CommandPlan& DeviceAccess::Impl::planFor(const ItemEntry& command) {
     throw std::invalid_argument(command.name + " is not a command");
   }
   Trace::Suspend quiet(session.trace());
-  const std::unique_ptr<CDDObject> object = session.calculate(command);
-  const CDDCommand& calculated = *object->CastToCommand();
+  std::shared_ptr<CDDObject> holder;
+  const CDDCommand& calculated = *session.calculatedForReading(command, holder).CastToCommand();
   CommandPlan plan;
   plan.writes = calculated.getOperation() == DDOPERATION_WRITE;
   const CDDBlock* block = calculated.getBlock();

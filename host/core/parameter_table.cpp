@@ -106,8 +106,8 @@ std::map<std::string, ParameterAddress> parameterAddresses(Session& session) {
   for (const CommandRelation& relation : session.relations()) {
     const ItemEntry* entry = session.find(relation.command);
     if (entry == nullptr) continue;
-    const std::unique_ptr<CDDObject> object = session.calculate(*entry);
-    const CDDCommand& command = *object->CastToCommand();
+    std::shared_ptr<CDDObject> holder;
+    const CDDCommand& command = *session.calculatedForReading(*entry, holder).CastToCommand();
     const bool writes = command.getOperation() == DDOPERATION_WRITE;
     for (const std::string& name : writes ? relation.request : relation.reply) {
       ParameterAddress& address = addresses[name];

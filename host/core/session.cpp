@@ -254,7 +254,7 @@ std::unique_ptr<CDDObject> Session::calculate(const ItemEntry& item) {
 CDDObject& Session::calculatedForReading(const ItemEntry& item,
                                          std::shared_ptr<CDDObject>& holder) {
   seedDefaults();
-  if (item.kindCode != DDKIND_VARIABLE || trace_.active()) {
+  if ((item.kindCode != DDKIND_VARIABLE && item.kindCode != DDKIND_COMMAND) || trace_.active()) {
     holder = calculate(item);
     return *holder;
   }

@@ -85,9 +85,10 @@ class Session final : public CalcHost, public ItemStore, public MessageSink {
   // The item's object as calculate() gives it, for reading its attributes
   // only: a variable whose calculation asked nothing while its default was
   // sought is lent as it came then (it is the same at any values) and stays
-  // kept; a variable whose last calculation asked only for values is lent
-  // again while none of those values has been set since (counting its
-  // questions as asked again); any other item is calculated. `holder` shares
+  // kept; a variable or command whose last calculation asked only for values
+  // (or nothing) is lent again while none of those values has been set since
+  // (counting its questions as asked again); any other item is calculated.
+  // `holder` shares
   // the object for as long as the caller reads it. Not while tracing, where
   // every calculation shows its calls.
   CDDObject& calculatedForReading(const ItemEntry& item, std::shared_ptr<CDDObject>& holder);

@@ -310,7 +310,8 @@ std::vector<std::string> withConditions(Session& session, CommandPort& device,
       for (const std::string& name : variables) {
         const ItemEntry* entry = session.find(name);
         if (entry == nullptr || entry->kindCode != DDKIND_VARIABLE) continue;
-        session.calculate(*entry);
+        std::shared_ptr<CDDObject> holder;
+        session.calculatedForReading(*entry, holder);
         session.validity(*entry);
       }
     } catch (...) {
