@@ -272,6 +272,7 @@ CDDObject& Session::calculatedForReading(const ItemEntry& item,
     return *holder;
   }
   const size_t questionsBefore = hostQuestions_;
+  const size_t copiesBefore = copyQuestions_;
   const uint64_t revisionBefore = values_.revision();
   std::vector<std::string> asked;
   std::vector<std::string>* const outer = valueQuestions;
@@ -285,9 +286,11 @@ CDDObject& Session::calculatedForReading(const ItemEntry& item,
   valueQuestions = outer;
   if (outer != nullptr) outer->insert(outer->end(), asked.begin(), asked.end());
   kept = slotOf(readingCopies_, item);  // the calculation may have added items
-  // Kept only when it asked for values and nothing else, and no value was
+  // Kept only when it asked for values and for copies of other items (whose
+  // own questions are among its values) and nothing else, and no value was
   // set meanwhile: then the values it asked for decide it.
-  if (kept != nullptr && hostQuestions_ - questionsBefore == asked.size() &&
+  if (kept != nullptr &&
+      hostQuestions_ - questionsBefore == asked.size() + (copyQuestions_ - copiesBefore) &&
       values_.revision() == revisionBefore) {
     kept->object = holder;
     kept->asked.clear();
@@ -572,6 +575,7 @@ CDDObject* Session::calculatedCopy(const ItemEntry& item) {
 
 CDDBlock* Session::CopyBlock(CalculationContext*, CDDDefinition* block) {
   ++hostQuestions_;
+  ++copyQuestions_;
   if (trace_.active())
     trace_.record("ItemStore.CopyBlock", {{"block", cp1252ToUtf8(nameOf(*block))}});
   const ItemEntry* item = findById(block->getID());
@@ -582,6 +586,7 @@ CDDBlock* Session::CopyBlock(CalculationContext*, CDDDefinition* block) {
 
 CDDCollection* Session::CopyCollection(CalculationContext*, CDDDefinition* collection) {
   ++hostQuestions_;
+  ++copyQuestions_;
   if (trace_.active()) {
     trace_.record("ItemStore.CopyCollection", {{"collection", cp1252ToUtf8(nameOf(*collection))}});
   }
@@ -593,6 +598,7 @@ CDDCollection* Session::CopyCollection(CalculationContext*, CDDDefinition* colle
 
 CDDObject* Session::ResolveMember(CalculationContext*, CDDCollection* collection, CStrPP member) {
   ++hostQuestions_;
+  ++copyQuestions_;
   if (trace_.active()) {
     trace_.record("ItemStore.ResolveMember",
                   {{"collection", collection ? cp1252ToUtf8(nameOf(*collection->getcDefinition()))

@@ -184,6 +184,9 @@ class Session final : public CalcHost, public ItemStore, public MessageSink {
   std::vector<std::unique_ptr<CDDObject>> seededObjects_;
   // Calls on the host that can make a calculation depend on the host's state.
   size_t hostQuestions_ = 0;
+  // Of those, the requests for a copy of another item: what the copy asked is
+  // counted in hostQuestions_ and the value questions as well.
+  size_t copyQuestions_ = 0;
   // Calculated items kept to answer the module's copy requests, by position
   // in items_ (see calculatedCopy()).
   struct KeptCopy {
