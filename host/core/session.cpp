@@ -55,6 +55,32 @@ ValueStore& Session::values() {
   return values_;
 }
 
+namespace {
+
+// While alive, the value questions of a calculation go into `asked`; the
+// collector that was set before is put back at the end, also when the
+// calculation throws. passOn() hands the questions on to it as well.
+class QuestionsInto {
+ public:
+  QuestionsInto(std::vector<std::string>*& slot, std::vector<std::string>& asked)
+      : slot_(slot), outer_(slot), asked_(asked) {
+    slot_ = &asked_;
+  }
+  QuestionsInto(const QuestionsInto&) = delete;
+  QuestionsInto& operator=(const QuestionsInto&) = delete;
+  ~QuestionsInto() { slot_ = outer_; }
+  void passOn() const {
+    if (outer_ != nullptr) outer_->insert(outer_->end(), asked_.begin(), asked_.end());
+  }
+
+ private:
+  std::vector<std::string>*& slot_;
+  std::vector<std::string>* const outer_;
+  std::vector<std::string>& asked_;
+};
+
+}  // namespace
+
 // Every variable's default, calculated once, before the first request that
 // can read or change a value. Commands that only show the module's identity
 // or its catalogue never pay for it.
@@ -65,21 +91,16 @@ void Session::seedDefaults() {
   const size_t reportsBefore = reports_.size();
   seededObjects_.resize(items_.size());
   values_.reserve(items_.size());
-  std::vector<std::string>* const outer = valueQuestions;
   std::vector<std::string> asked;
   for (const ItemEntry& item : items_) {
     if (item.kindCode != DDKIND_VARIABLE) continue;
     const size_t questionsBefore = hostQuestions_;
     asked.clear();
-    valueQuestions = &asked;
     std::unique_ptr<CDDObject> object;
-    try {
+    {
+      const QuestionsInto recording(valueQuestions, asked);
       object = calculateNow(item);
-    } catch (...) {
-      valueQuestions = outer;
-      throw;
     }
-    valueQuestions = outer;
     // Asked only for values: it holds while they stay as they were now
     // (one not seeded yet counts as changed once it is).
     ReadingCopy kept;
@@ -275,16 +296,11 @@ CDDObject& Session::calculatedForReading(const ItemEntry& item,
   const size_t copiesBefore = copyQuestions_;
   const uint64_t revisionBefore = values_.revision();
   std::vector<std::string> asked;
-  std::vector<std::string>* const outer = valueQuestions;
-  valueQuestions = &asked;
-  try {
+  {
+    const QuestionsInto recording(valueQuestions, asked);
     holder = calculate(item);
-  } catch (...) {
-    valueQuestions = outer;
-    throw;
+    recording.passOn();
   }
-  valueQuestions = outer;
-  if (outer != nullptr) outer->insert(outer->end(), asked.begin(), asked.end());
   kept = slotOf(readingCopies_, item);  // the calculation may have added items
   // Kept only when it asked for values and for copies of other items (whose
   // own questions are among its values) and nothing else, and no value was
@@ -551,17 +567,12 @@ CDDObject* Session::calculatedCopy(const ItemEntry& item) {
   const size_t questionsBefore = hostQuestions_;
   const uint64_t revisionBefore = values_.revision();
   std::vector<std::string> asked;
-  std::vector<std::string>* const outer = valueQuestions;
-  valueQuestions = &asked;
   std::unique_ptr<CDDObject> object;
-  try {
+  {
+    const QuestionsInto recording(valueQuestions, asked);
     object = calculate(item);
-  } catch (...) {
-    valueQuestions = outer;
-    throw;
+    recording.passOn();
   }
-  valueQuestions = outer;
-  if (outer != nullptr) outer->insert(outer->end(), asked.begin(), asked.end());
   const size_t questions = hostQuestions_ - questionsBefore;
   kept = slotOf(keptCopies_, item);  // the calculation may have added items
   if (kept != nullptr && questions == asked.size() && values_.revision() == revisionBefore) {
